@@ -1,0 +1,64 @@
+#include "controls/Application.h"
+
+#include <cctype>
+
+controls::Application* Application = nullptr;
+
+namespace controls {
+
+Application::Application(Platform& platform)
+    : platform_(platform), system_(platform.Os()), peer_(platform.CreateApplicationPeer(*this)) {}
+
+Application::~Application() { DestroyForms(); }
+
+void Application::SetMainFormOnTaskBar(bool value) {
+  mainFormOnTaskBar_ = value;
+  peer_->MainFormOnTaskBarChanged();
+}
+
+void Application::SetTitle(const String& title) {
+  title_ = title;
+  peer_->TitleChanged();
+}
+
+std::string Application::DescriptionOf(const Form& form) const {
+  std::string className = form.ClassName();
+  String resource;
+  for (char c : className) resource.push_back(static_cast<char16_t>(std::toupper(static_cast<unsigned char>(c))));
+  std::optional<std::string> description = platform_.LoadResource(u"RCDATA", resource);
+  if (!description) throw std::runtime_error("the window description " + className + " is missing");
+  return *description;
+}
+
+void Application::Run() {
+  if (mainForm_ == nullptr || terminated_) return;
+  mainForm_->Show();
+  peer_->Run();
+}
+
+void Application::Terminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  peer_->Terminate();
+}
+
+void Application::FormClosed(Form& form) {
+  if (&form == mainForm_) Terminate();
+}
+
+void Application::HandleException(const std::exception& error) {
+  if (const auto* osError = dynamic_cast<const os::OsError*>(&error)) {
+    ShowErrorBox(osError->Message());
+  } else {
+    ShowErrorBox(text::FromUtf8(error.what()));
+  }
+}
+
+void Application::ShowErrorBox(const String& message) { os::System().ShowErrorBox(Handle(), title_, message); }
+
+void Application::DestroyForms() {
+  mainForm_ = nullptr;
+  while (!forms_.empty()) forms_.pop_back();
+}
+
+}  // namespace controls

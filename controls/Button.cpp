@@ -1,0 +1,24 @@
+#include "controls/Button.h"
+
+namespace controls {
+
+void Button::SetCaption(const String& caption) {
+  if (caption_ == caption) return;
+  caption_ = caption;
+  Changed(Property::Caption);
+}
+
+bool Button::LoadProperty(const std::string& key, const DescriptionValue& value) {
+  if (key == "Caption") {
+    caption_ = ReadString(value);
+  } else if (key == "Default") {
+    default_ = ReadBool(value);
+  } else if (key == "OnClick") {
+    return LoadEvent(value, OnClick);
+  } else {
+    return Control::LoadProperty(key, value);
+  }
+  return true;
+}
+
+}  // namespace controls

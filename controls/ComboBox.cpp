@@ -1,0 +1,37 @@
+#include "controls/ComboBox.h"
+
+namespace controls {
+
+namespace {
+int Normalised(int index, std::size_t count) {
+  return index >= 0 && static_cast<std::size_t>(index) < count ? index : -1;
+}
+}  // namespace
+
+void ComboBox::SetItemIndex(int index) {
+  index = Normalised(index, items_.size());
+  if (itemIndex_ == index) return;
+  itemIndex_ = index;
+  Changed(Property::ItemIndex);
+}
+
+void ComboBox::Choose(int index) { itemIndex_ = Normalised(index, items_.size()); }
+
+String ComboBox::Text() const { return itemIndex_ < 0 ? String() : items_[static_cast<std::size_t>(itemIndex_)]; }
+
+bool ComboBox::LoadProperty(const std::string& key, const DescriptionValue& value) {
+  if (key == "Items") {
+    if (value.kind != DescriptionValue::Kind::List) throw DescriptionError("window description: a list was expected");
+    items_ = value.items;
+  } else if (key == "ItemIndex") {
+    itemIndex_ = ReadInt(value);
+  } else if (key == "Style") {
+    // Only the drop-down list is offered: the user picks, never types.
+    if (value.text != u"csDropDownList") throw DescriptionError("window description: only csDropDownList is supported");
+  } else {
+    return Control::LoadProperty(key, value);
+  }
+  return true;
+}
+
+}  // namespace controls

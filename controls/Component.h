@@ -1,0 +1,156 @@
+#pragma once
+// The base of every control: a named object owned by its form, holding its
+// own state, mirrored by an optional platform peer. With no peer a component
+// runs headless.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/Description.h"
+#include "os/OperatingSystem.h"
+
+namespace controls {
+
+class Component;
+class Control;
+class Form;
+
+// What changed on a component; a peer re-reads that part of its owner.
+enum class Property {
+  Caption,
+  Text,
+  Visible,
+  Enabled,
+  Items,
+  ItemIndex,
+  Hint,
+  Icon,
+  TimerState,  // Enabled or Interval of a timer
+  ActivePage,
+  Focus,
+};
+
+// The platform's half of a component. It mirrors the owner's state natively
+// and reports the user's actions back by calling the owner's methods.
+class ComponentPeer {
+ public:
+  virtual ~ComponentPeer() = default;
+  virtual void Changed(Property) {}
+  virtual os::WindowHandle Handle() const { return os::kNoWindow; }
+};
+
+// A notification with no arguments; it starts as a do-nothing handler so
+// that raising an event never meets an empty target.
+using NotifyEvent = std::function<void()>;
+inline NotifyEvent DoNothing() {
+  return [] {};
+}
+
+struct Font {
+  String name;
+  int height = 0;  // negative: character height in pixels
+  bool bold = false;
+  std::optional<std::uint32_t> color;  // 0x00BBGGRR; none (clNone): the default text colour
+};
+
+struct Bounds {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// An image resource of the program, named as in its resources.
+struct Icon {
+  String resourceName;
+  bool operator==(const Icon&) const = default;
+};
+
+class Component {
+ public:
+  explicit Component(Form* owner) : owner_(owner) {}
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  const String& Name() const { return name_; }
+  void SetName(const String& name) { name_ = name; }
+  Form* Owner() const { return owner_; }
+  virtual std::string KindName() const = 0;
+
+  ComponentPeer* Peer() const { return peer_.get(); }
+  void AttachPeer(std::unique_ptr<ComponentPeer> peer) { peer_ = std::move(peer); }
+  void DetachPeer() { peer_.reset(); }
+
+  // Applies one property of the window description; false when the key is
+  // not one this kind knows.
+  virtual bool LoadProperty(const std::string& key, const DescriptionValue& value);
+  // Called once every component of the form is loaded, to resolve names.
+  virtual void Loaded() {}
+
+ protected:
+  void Changed(Property property) const {
+    if (peer_) peer_->Changed(property);
+  }
+  // Binds an event named in the description to a handler of the owner form.
+  bool LoadEvent(const DescriptionValue& value, NotifyEvent& event);
+
+ private:
+  String name_;
+  Form* owner_;
+  std::unique_ptr<ComponentPeer> peer_;
+};
+
+// A component with a place on the window.
+class Control : public Component {
+ public:
+  using Component::Component;
+
+  Control* Parent() const { return parent_; }
+  void SetParent(Control* parent) { parent_ = parent; }
+  const std::vector<Control*>& Children() const { return children_; }
+  void AddChild(Control* child) { children_.push_back(child); }
+
+  const Bounds& BoundsRect() const { return bounds_; }
+  void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  int TabOrder() const { return tabOrder_; }
+
+  // The parent's font with whatever the description sets on this control.
+  Font EffectiveFont() const;
+  bool HasOwnFont() const { return fontName_ || fontHeight_ || fontBold_ || fontColor_; }
+
+  // Focus: the platform reports the user's moves; code may move it too.
+  bool Focused() const;
+  void SetFocus();
+  // The control lost the keyboard focus.
+  virtual void FocusLost() {}
+
+  bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
+
+ private:
+  std::optional<String> fontName_;
+  std::optional<int> fontHeight_;
+  std::optional<bool> fontBold_;
+  std::optional<std::optional<std::uint32_t>> fontColor_;
+  Control* parent_ = nullptr;
+  std::vector<Control*> children_;
+  Bounds bounds_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  int tabOrder_ = -1;
+};
+
+// Reading description values, with errors that name the line.
+bool ReadBool(const DescriptionValue& value);
+int ReadInt(const DescriptionValue& value);
+String ReadString(const DescriptionValue& value);
+
+}  // namespace controls

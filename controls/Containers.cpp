@@ -1,0 +1,77 @@
+#include "controls/Containers.h"
+
+#include "controls/Form.h"
+
+namespace controls {
+
+bool GroupBox::LoadProperty(const std::string& key, const DescriptionValue& value) {
+  if (key == "Caption") {
+    caption_ = ReadString(value);
+    return true;
+  }
+  return Control::LoadProperty(key, value);
+}
+
+void TabSheet::SetCaption(const String& caption) {
+  if (caption_ == caption) return;
+  caption_ = caption;
+  Changed(Property::Caption);
+}
+
+bool TabSheet::LoadProperty(const std::string& key, const DescriptionValue& value) {
+  if (key == "Caption") {
+    caption_ = ReadString(value);
+    return true;
+  }
+  return Control::LoadProperty(key, value);
+}
+
+std::vector<TabSheet*> PageControl::Pages() const {
+  std::vector<TabSheet*> pages;
+  for (Control* child : Children()) {
+    if (auto* page = dynamic_cast<TabSheet*>(child)) pages.push_back(page);
+  }
+  return pages;
+}
+
+TabSheet* PageControl::Page(int index) const {
+  std::vector<TabSheet*> pages = Pages();
+  return index >= 0 && static_cast<std::size_t>(index) < pages.size() ? pages[static_cast<std::size_t>(index)]
+                                                                       : nullptr;
+}
+
+void PageControl::SetActivePage(TabSheet* page) {
+  if (activePage_ == page) return;
+  activePage_ = page;
+  Changed(Property::ActivePage);
+}
+
+bool PageControl::LoadProperty(const std::string& key, const DescriptionValue& value) {
+  if (key == "ActivePage") {
+    activePageName_ = value.text;
+  } else if (key == "Style") {
+    if (value.text == u"tsButtons") {
+      style_ = TabStyle::Buttons;
+    } else if (value.text == u"tsTabs") {
+      style_ = TabStyle::Tabs;
+    } else {
+      throw DescriptionError("window description: unknown tab style " + text::ToUtf8(value.text));
+    }
+  } else if (key == "Align") {
+    if (value.text != u"alTop") throw DescriptionError("window description: only alTop is supported");
+    alignTop_ = true;
+  } else {
+    return Control::LoadProperty(key, value);
+  }
+  return true;
+}
+
+void PageControl::Loaded() {
+  activePage_ = nullptr;
+  for (TabSheet* page : Pages()) {
+    if (page->Name() == activePageName_) activePage_ = page;
+  }
+  if (activePage_ == nullptr) activePage_ = Page(0);
+}
+
+}  // namespace controls

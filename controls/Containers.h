@@ -1,0 +1,64 @@
+#pragma once
+// Controls that hold other controls: group boxes, the page control with its
+// pages, and the status bar along the bottom of the window.
+#include <vector>
+
+#include "controls/Component.h"
+
+namespace controls {
+
+class GroupBox : public Control {
+ public:
+  using Control::Control;
+  std::string KindName() const override { return "GroupBox"; }
+  const String& Caption() const { return caption_; }
+  bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
+
+ private:
+  String caption_;
+};
+
+class StatusBar : public Control {
+ public:
+  using Control::Control;
+  std::string KindName() const override { return "StatusBar"; }
+};
+
+class TabSheet : public Control {
+ public:
+  using Control::Control;
+  std::string KindName() const override { return "TabSheet"; }
+  const String& Caption() const { return caption_; }
+  void SetCaption(const String& caption);
+  bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
+
+ private:
+  String caption_;
+};
+
+enum class TabStyle { Tabs, Buttons };
+
+class PageControl : public Control {
+ public:
+  using Control::Control;
+  std::string KindName() const override { return "PageControl"; }
+
+  // The pages, in the order of the description.
+  std::vector<TabSheet*> Pages() const;
+  TabSheet* Page(int index) const;
+  TabSheet* ActivePage() const { return activePage_; }
+  void SetActivePage(TabSheet* page);
+  TabStyle Style() const { return style_; }
+  bool AlignTop() const { return alignTop_; }
+
+  bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
+  void Loaded() override;
+
+ private:
+  TabSheet* activePage_ = nullptr;
+  String activePageName_;
+  TabStyle style_ = TabStyle::Tabs;
+  bool alignTop_ = false;
+};
+
+}  // namespace controls

@@ -1,0 +1,186 @@
+#include "controls/Form.h"
+
+#include <functional>
+#include <map>
+
+#include "controls/Application.h"
+#include "controls/ComboBox.h"
+#include "controls/Containers.h"
+#include "controls/Edit.h"
+#include "controls/Label.h"
+#include "controls/Menu.h"
+#include "controls/Platform.h"
+#include "controls/SpinEdit.h"
+#include "controls/Timer.h"
+#include "controls/TrayIcon.h"
+
+namespace controls {
+
+namespace {
+
+using Factory = std::function<std::unique_ptr<Component>(Form*)>;
+
+template <class T>
+Factory Make() {
+  return [](Form* owner) { return std::make_unique<T>(owner); };
+}
+
+const std::map<std::string, Factory>& Factories() {
+  static const std::map<std::string, Factory> factories = {
+      {"Button", Make<Button>()},       {"Label", Make<Label>()},         {"Edit", Make<Edit>()},
+      {"SpinEdit", Make<SpinEdit>()},   {"ComboBox", Make<ComboBox>()},   {"GroupBox", Make<GroupBox>()},
+      {"StatusBar", Make<StatusBar>()}, {"PageControl", Make<PageControl>()}, {"TabSheet", Make<TabSheet>()},
+      {"Timer", Make<Timer>()},         {"TrayIcon", Make<TrayIcon>()},   {"PopupMenu", Make<PopupMenu>()},
+      {"MenuItem", Make<MenuItem>()},
+  };
+  return factories;
+}
+
+[[noreturn]] void Fail(const ObjectDescription& object, const std::string& what) {
+  throw DescriptionError("window description, line " + std::to_string(object.line) + ": " + what);
+}
+
+}  // namespace
+
+Form::Form(Application& application) : Control(this), application_(application) {
+  // A form is hidden until the application shows it.
+  SetVisible(false);
+}
+
+Form::~Form() {
+  // Peers go first, children before parents, so no native object outlives
+  // the one it sits in.
+  for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->DetachPeer();
+  DetachPeer();
+}
+
+void Form::SetCaption(const String& caption) {
+  if (caption_ == caption) return;
+  caption_ = caption;
+  Changed(Property::Caption);
+}
+
+Component* Form::FindComponent(const String& name) const {
+  for (const auto& component : components_) {
+    if (component->Name() == name) return component.get();
+  }
+  return nullptr;
+}
+
+void Form::Create(const std::string& descriptionUtf8) {
+  ObjectDescription root = ParseDescription(descriptionUtf8);
+  if (root.kind != ClassName()) Fail(root, "the root object is a " + root.kind + ", not a " + ClassName());
+  SetName(root.name);
+  for (const ObjectDescription& child : root.children) LoadObject(child, this, this);
+  ApplyProperties(*this, root);
+  Loaded();
+  for (const auto& component : components_) component->Loaded();
+  AttachPeers();
+  try {
+    OnCreate();
+  } catch (const std::exception& error) {
+    application_.HandleException(error);
+  }
+}
+
+void Form::LoadObject(const ObjectDescription& description, Control* parent, Component* container) {
+  auto factory = Factories().find(description.kind);
+  if (factory == Factories().end()) Fail(description, "unknown kind " + description.kind);
+  if (FindComponent(description.name) != nullptr) Fail(description, "a second " + text::ToUtf8(description.name));
+  std::unique_ptr<Component> component = factory->second(this);
+  Component* raw = component.get();
+  raw->SetName(description.name);
+  components_.push_back(std::move(component));
+
+  auto* control = dynamic_cast<Control*>(raw);
+  if (control != nullptr) {
+    if (dynamic_cast<Control*>(container) != parent) Fail(description, "a control inside a menu");
+    control->SetParent(parent);
+    parent->AddChild(control);
+  } else if (auto* item = dynamic_cast<MenuItem*>(raw)) {
+    auto* menu = dynamic_cast<PopupMenu*>(container);
+    if (menu == nullptr) Fail(description, "a menu item outside a popup menu");
+    menu->AddItem(item);
+  } else if (container != this) {
+    Fail(description, "a " + description.kind + " must belong to the form itself");
+  }
+  ApplyProperties(*raw, description);
+  for (const ObjectDescription& child : description.children) {
+    LoadObject(child, control != nullptr ? control : parent, raw);
+  }
+}
+
+void Form::ApplyProperties(Component& component, const ObjectDescription& description) {
+  for (const DescriptionProperty& property : description.properties) {
+    try {
+      if (!component.LoadProperty(property.key, property.value)) {
+        throw DescriptionError("unknown property " + property.key + " of a " + description.kind);
+      }
+    } catch (const DescriptionError& error) {
+      throw DescriptionError("window description, line " + std::to_string(property.line) + ": " + error.what());
+    }
+  }
+}
+
+void Form::AttachPeers() {
+  Platform& platform = application_.GetPlatform();
+  AttachPeer(platform.CreatePeer(*this));
+  for (const auto& component : components_) component->AttachPeer(platform.CreatePeer(*component));
+}
+
+void Form::FocusControl(Control* control) {
+  if (activeControl_ == control) return;
+  FocusMoved(control);
+  Changed(Property::Focus);
+}
+
+void Form::FocusMoved(Control* control) {
+  if (activeControl_ == control) return;
+  Control* previous = activeControl_;
+  activeControl_ = control;
+  if (previous != nullptr) previous->FocusLost();
+}
+
+void Form::PressEnter() {
+  for (const auto& component : components_) {
+    auto* button = dynamic_cast<Button*>(component.get());
+    if (button != nullptr && button->Default() && button->Visible() && button->Enabled()) {
+      button->Click();
+      return;
+    }
+  }
+}
+
+void Form::Show() { SetVisible(true); }
+
+void Form::Close() {
+  SetVisible(false);
+  application_.FormClosed(*this);
+}
+
+bool Form::LoadProperty(const std::string& key, const DescriptionValue& value) {
+  if (key == "Caption") {
+    caption_ = ReadString(value);
+  } else if (key == "ClientWidth") {
+    clientWidth_ = ReadInt(value);
+  } else if (key == "ClientHeight") {
+    clientHeight_ = ReadInt(value);
+  } else if (key == "PixelsPerInch") {
+    pixelsPerInch_ = ReadInt(value);
+  } else if (key == "Position") {
+    centred_ = value.text == u"poDesktopCenter" || value.text == u"poScreenCenter";
+  } else if (key == "BorderStyle") {
+    fixedBorder_ = value.text == u"bsSingle";
+  } else if (key == "BorderIcons") {
+    minimizeOnly_ = value.items == std::vector<String>{u"biMinimize"};
+  } else if (key == "Color") {
+    // The window uses the style's face colour.
+  } else if (key == "OnCreate") {
+    return LoadEvent(value, OnCreate);
+  } else {
+    return Control::LoadProperty(key, value);
+  }
+  return true;
+}
+
+}  // namespace controls

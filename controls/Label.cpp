@@ -1,0 +1,34 @@
+#include "controls/Label.h"
+
+namespace controls {
+
+void Label::SetCaption(const String& caption) {
+  if (caption_ == caption) return;
+  caption_ = caption;
+  Changed(Property::Caption);
+}
+
+bool Label::LoadProperty(const std::string& key, const DescriptionValue& value) {
+  if (key == "Caption") {
+    caption_ = ReadString(value);
+  } else if (key == "Alignment") {
+    if (value.text == u"taCenter") {
+      alignment_ = Alignment::Center;
+    } else if (value.text == u"taRightJustify") {
+      alignment_ = Alignment::Right;
+    } else if (value.text == u"taLeftJustify") {
+      alignment_ = Alignment::Left;
+    } else {
+      throw DescriptionError("window description: unknown alignment " + text::ToUtf8(value.text));
+    }
+  } else if (key == "AutoSize") {
+    autoSize_ = ReadBool(value);
+  } else if (key == "Transparent") {
+    transparent_ = ReadBool(value);
+  } else {
+    return Control::LoadProperty(key, value);
+  }
+  return true;
+}
+
+}  // namespace controls

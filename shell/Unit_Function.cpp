@@ -1,0 +1,16 @@
+#include "shell/Unit_Function.h"
+
+#include "controls/Application.h"
+#include "os/System.h"
+
+namespace shell {
+
+void HideApplicationWindow() {
+  os::OperatingSystem& system = os::System();
+  os::WindowHandle window = ::Application->Handle();
+  system.ShowWindow(window, os::kSwHide);
+  std::int32_t style = system.GetWindowLong(window, os::kGwlExStyle);
+  system.SetWindowLong(window, os::kGwlExStyle, style | os::kWsExToolWindow);
+}
+
+}  // namespace shell

@@ -1,0 +1,50 @@
+#include "controls/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Records what the timer tells its platform peer.
+class RecordingPeer : public controls::ComponentPeer {
+ public:
+  explicit RecordingPeer(std::vector<controls::Property>& log) : log_(log) {}
+  void Changed(controls::Property property) override { log_.push_back(property); }
+
+ private:
+  std::vector<controls::Property>& log_;
+};
+
+TEST(Timer, DeliversOnlyWhileEnabled) {
+  controls::Timer timer(nullptr);
+  int ticks = 0;
+  timer.OnTimer = [&] { ++ticks; };
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Deliver());
+  timer.SetEnabled(true);
+  EXPECT_TRUE(timer.Deliver());
+  EXPECT_TRUE(timer.Deliver());
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Deliver()) << "a tick still queued when the timer stopped is dropped";
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(timer.Interval(), 1000);
+}
+
+TEST(Timer, TellsItsPeerOnlyOfRealChanges) {
+  std::vector<controls::Property> log;
+  controls::Timer timer(nullptr);
+  timer.AttachPeer(std::make_unique<RecordingPeer>(log));
+  timer.SetEnabled(true);   // already enabled
+  timer.SetEnabled(false);  // the peer stops its native timer
+  timer.SetEnabled(true);   // the peer starts a fresh full interval
+  timer.SetInterval(0);     // refused
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(Events, StartAsDoNothingHandlers) {
+  controls::Timer timer(nullptr);
+  EXPECT_TRUE(timer.Deliver());  // no handler set: nothing happens, nothing breaks
+}
+
+}  // namespace

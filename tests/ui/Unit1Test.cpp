@@ -1,0 +1,93 @@
+// The tray, hide and show, exit, and the web page, through the real window.
+#include "support/ProgramFixture.h"
+#include "ui/SiteConfig.h"
+
+namespace {
+
+using Window = testing_support::ProgramFixture;
+
+const std::vector<std::string> kHideSequence = {
+    "os ShowWindow window=application command=0",
+    "os GetWindowLongW window=application index=-20",
+    "os SetWindowLongW window=application index=-20 value=128",
+    "os ShowWindow window=Form1 command=0",
+};
+const std::vector<std::string> kShowSequence = {
+    "os ShowWindow window=Form1 command=0",
+    "os ShowWindow window=Form1 command=5",
+};
+
+TEST_F(Window, HideFromTheButtonOrTheMenuRunsTheSameSequence) {
+  for (auto hide : {&ui::TForm1::Button_SYSICOClick, &ui::TForm1::N2Click}) {
+    System().ClearCalls();
+    (Form1->*hide)();
+    EXPECT_EQ(CallLines(), kHideSequence);
+  }
+}
+
+TEST_F(Window, ShowFromTheMenuOrADoubleClickAlwaysEndsShown) {
+  Form1->Show();
+  System().ClearCalls();
+  Form1->N1->Click();  // already visible: hidden and shown again at once
+  EXPECT_EQ(CallLines(), kShowSequence);
+  EXPECT_TRUE(System().IsWindowShown(Form1->Handle()));
+
+  Form1->N2->Click();
+  EXPECT_FALSE(System().IsWindowShown(Form1->Handle()));
+  for (int i = 0; i < 2; ++i) {  // no toggle
+    System().ClearCalls();
+    Form1->TrayIcon1->DoubleClick();
+    EXPECT_EQ(CallLines(), kShowSequence);
+    EXPECT_TRUE(System().IsWindowShown(Form1->Handle()));
+  }
+  EXPECT_TRUE(Form1->Visible()) << "the window object's own visibility is never touched";
+}
+
+TEST_F(Window, TheCountdownRunsOnAndLaunchesWhileHidden) {
+  StartCountdown(u"0", u"0", u"3");
+  Form1->Timer1->Deliver();
+  Form1->Button_SYSICO->Click();
+  EXPECT_EQ(TickUntilStopped(10), 3);
+  ASSERT_EQ(ShutdownCalls().size(), 1u);
+  EXPECT_EQ(ShutdownCalls()[0].Get("owner"), "application");
+  EXPECT_TRUE(Form1->TrayIcon1->Visible());
+}
+
+TEST_F(Window, ExitFromTheButtonOrTheTrayEndsAtOnceWithoutLaunching) {
+  for (auto exit : {&ui::TForm1::Button2Click, &ui::TForm1::N3Click}) {
+    TearDown();
+    SetUp();
+    StartCountdown(u"0", u"0", u"5");
+    Form1->N2->Click();
+    (Form1->*exit)();
+    EXPECT_TRUE(application->Terminated());
+    EXPECT_TRUE(ShutdownCalls().empty());
+  }
+}
+
+TEST_F(Window, BothControlsOpenTheSameAddressOwnedByTheMainWindow) {
+  Form1->Button3->Click();
+  Form1->N2->Click();  // hidden: the page still opens
+  System().ClearCalls();
+  Form1->N4->Click();
+  auto fromButton = System().CallsTo("ShellExecuteW");
+  ASSERT_EQ(fromButton.size(), 1u);
+  std::string expectedFile = "\"" + text::ToUtf8(ui::SiteBaseUrl) + "/?qq=VelmoraKit1.0.20140808\"";
+  EXPECT_EQ(fromButton[0].Line(), "os ShellExecuteW owner=Form1 verb=null file=" + expectedFile +
+                                      " parameters=null directory=null show=1");
+
+  System().ClearCalls();
+  Form1->Button3->Click();
+  EXPECT_EQ(System().CallsTo("ShellExecuteW")[0].Line(), fromButton[0].Line()) << "byte-identical";
+}
+
+TEST_F(Window, TheAddressFollowsTheHiddenVersionTextOnly) {
+  EXPECT_EQ(ui::MakerWebPageAddress(u"1.0.20140808"), std::u16string(ui::SiteBaseUrl) + u"/?qq=VelmoraKit1.0.20140808");
+  Form1->Edit_SoftVer->SetText(u"2.0 beta&x");
+  Form1->Button3->Click();
+  EXPECT_EQ(System().CallsTo("ShellExecuteW")[0].Get("file"),
+            "\"" + text::ToUtf8(ui::SiteBaseUrl) + "/?qq=VelmoraKit2.0 beta&x\"");
+  EXPECT_EQ(Form1->TrayIcon1->Hint(), u"Velmora1.0.20140808") << "the tooltip keeps the caption of start-up";
+}
+
+}  // namespace

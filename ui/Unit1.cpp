@@ -1,0 +1,170 @@
+#include "ui/Unit1.h"
+
+#include "core/Countdown.h"
+#include "os/System.h"
+#include "shell/Unit_Function.h"
+#include "shell/Unit_Shortcuts.h"
+#include "ui/SiteConfig.h"
+
+ui::TForm1* Form1 = nullptr;
+text::String ProgramName;
+text::String ProgramId;
+
+namespace ui {
+
+namespace {
+constexpr char16_t kProgramId[] = u"VelmoraKit";
+constexpr char16_t kProgramName[] = u"Velmora";
+constexpr char16_t kWebPageQuery[] = u"/?qq=";
+}  // namespace
+
+// The countdown sees the window only through these operations.
+class TForm1::CountdownBinding : public core::CountdownControls {
+ public:
+  explicit CountdownBinding(TForm1& form) : form_(form) {}
+  std::int32_t HoursValue() const override { return form_.SpinEdit1->Value(); }
+  std::int32_t MinutesValue() const override { return form_.SpinEdit2->Value(); }
+  std::int32_t SecondsValue() const override { return form_.SpinEdit3->Value(); }
+  String StartButtonCaption() const override { return form_.Button1->Caption(); }
+  void SetStartButtonCaption(const String& caption) override { form_.Button1->SetCaption(caption); }
+  void SetDisplayCaption(const String& caption) override { form_.Label1->SetCaption(caption); }
+  void SetDisplayVisible(bool visible) override { form_.Label1->SetVisible(visible); }
+  String ActionText() const override { return form_.ComboBox1->Text(); }
+  void SetTimerEnabled(bool enabled) override { form_.Timer1->SetEnabled(enabled); }
+
+ private:
+  TForm1& form_;
+};
+
+TForm1::TForm1(controls::Application& application)
+    : controls::Form(application), countdown_(std::make_unique<CountdownBinding>(*this)) {}
+
+TForm1::~TForm1() = default;
+
+const std::map<String, void (TForm1::*)()>& TForm1::Handlers() {
+  static const std::map<String, void (TForm1::*)()> handlers = {
+      {u"Button1Click", &TForm1::Button1Click},
+      {u"Button2Click", &TForm1::Button2Click},
+      {u"Button3Click", &TForm1::Button3Click},
+      {u"Button_SYSICOClick", &TForm1::Button_SYSICOClick},
+      {u"FormCreate", &TForm1::FormCreate},
+      {u"N1Click", &TForm1::N1Click},
+      {u"N2Click", &TForm1::N2Click},
+      {u"N3Click", &TForm1::N3Click},
+      {u"N4Click", &TForm1::N4Click},
+      {u"Timer1Timer", &TForm1::Timer1Timer},
+      {u"TrayIcon1DblClick", &TForm1::TrayIcon1DblClick},
+  };
+  return handlers;
+}
+
+controls::NotifyEvent TForm1::FindHandler(const String& name) {
+  auto it = Handlers().find(name);
+  if (it == Handlers().end()) return {};
+  auto method = it->second;
+  return [this, method] { (this->*method)(); };
+}
+
+namespace {
+
+template <class T>
+void Bind(const controls::Form& form, const char16_t* name, T*& field) {
+  field = dynamic_cast<T*>(form.FindComponent(name));
+  if (field == nullptr) {
+    throw controls::DescriptionError("window description: " + text::ToUtf8(name) + " is missing or of another kind");
+  }
+}
+
+}  // namespace
+
+std::vector<String> TForm1::PublishedComponentNames() const {
+  return {u"StatusBar1", u"Button_SYSICO", u"Edit_SoftVer", u"PageControl1", u"TabSheet1", u"GroupBox2",
+          u"Label1",     u"Label3",        u"Button1",      u"SpinEdit1",    u"SpinEdit2", u"SpinEdit3",
+          u"ComboBox1",  u"TabSheet2",     u"GroupBox1",    u"Label2",       u"Button2",   u"Button3",
+          u"TrayIcon1",  u"PopupMenu1",    u"N1",           u"N2",           u"N3",        u"N4",
+          u"Timer1"};
+}
+
+void TForm1::Loaded() {
+  controls::Form::Loaded();
+  Bind(*this, u"StatusBar1", StatusBar1);
+  Bind(*this, u"Button_SYSICO", Button_SYSICO);
+  Bind(*this, u"Edit_SoftVer", Edit_SoftVer);
+  Bind(*this, u"PageControl1", PageControl1);
+  Bind(*this, u"TabSheet1", TabSheet1);
+  Bind(*this, u"GroupBox2", GroupBox2);
+  Bind(*this, u"Label1", Label1);
+  Bind(*this, u"Label3", Label3);
+  Bind(*this, u"Button1", Button1);
+  Bind(*this, u"SpinEdit1", SpinEdit1);
+  Bind(*this, u"SpinEdit2", SpinEdit2);
+  Bind(*this, u"SpinEdit3", SpinEdit3);
+  Bind(*this, u"ComboBox1", ComboBox1);
+  Bind(*this, u"TabSheet2", TabSheet2);
+  Bind(*this, u"GroupBox1", GroupBox1);
+  Bind(*this, u"Label2", Label2);
+  Bind(*this, u"Button2", Button2);
+  Bind(*this, u"Button3", Button3);
+  Bind(*this, u"TrayIcon1", TrayIcon1);
+  Bind(*this, u"PopupMenu1", PopupMenu1);
+  Bind(*this, u"N1", N1);
+  Bind(*this, u"N2", N2);
+  Bind(*this, u"N3", N3);
+  Bind(*this, u"N4", N4);
+  Bind(*this, u"Timer1", Timer1);
+  if (Components().size() != PublishedComponentNames().size()) {
+    throw controls::DescriptionError("window description: components beyond the published ones");
+  }
+}
+
+void TForm1::FormCreate() {
+  ProgramId = kProgramId;
+  ProgramName = kProgramName;
+  String versionText = Form1->Edit_SoftVer->Text();
+  Form1->SetCaption(ProgramName + versionText);
+  Form1->PageControl1->Page(0)->SetCaption(ProgramName);
+
+  Form1->TrayIcon1->SetHint(Form1->Caption());
+  Form1->TrayIcon1->SetIcon(Form1->WindowIcon());
+  Form1->TrayIcon1->SetVisible(true);
+
+  shell::CreateShortcutFile(os::System().ProgramFileName(), ProgramName, String(), shell::kNoSpecialFolder);
+}
+
+void TForm1::Button1Click() { core::StartOrStopCountdown(*countdown_); }
+
+void TForm1::Timer1Timer() { core::TickCountdown(*countdown_); }
+
+void TForm1::Button2Click() { Close(); }
+
+void TForm1::Button3Click() { OpenMakerWebPage(); }
+
+void TForm1::N4Click() { OpenMakerWebPage(); }
+
+void TForm1::Button_SYSICOClick() { N2->Click(); }
+
+void TForm1::TrayIcon1DblClick() { N1->Click(); }
+
+void TForm1::N1Click() {
+  os::OperatingSystem& system = os::System();
+  system.ShowWindow(Form1->Handle(), os::kSwHide);
+  system.ShowWindow(Form1->Handle(), os::kSwShow);
+}
+
+void TForm1::N2Click() {
+  shell::HideApplicationWindow();
+  os::System().ShowWindow(Form1->Handle(), os::kSwHide);
+}
+
+void TForm1::N3Click() { Form1->Close(); }
+
+void TForm1::OpenMakerWebPage() {
+  String address = MakerWebPageAddress(Edit_SoftVer->Text());
+  os::System().ShellExecute(Handle(), std::nullopt, address, std::nullopt, std::nullopt, os::kSwShowNormal);
+}
+
+String MakerWebPageAddress(const String& versionText) {
+  return String(SiteBaseUrl) + kWebPageQuery + ProgramId + versionText;
+}
+
+}  // namespace ui
