@@ -18,6 +18,7 @@ class HeadlessPlatform : public controls::Platform {
   HeadlessPlatform();
 
   HeadlessOs& System() { return system_; }
+  const HeadlessOs& System() const { return system_; }
 
   // The message loop; by default it returns at once.
   std::function<void(controls::Application&)> messageLoop;

@@ -50,7 +50,7 @@ class ProgramFixture : public ::testing::Test {
   // The recorded calls, one line each.
   std::vector<std::string> CallLines() const {
     std::vector<std::string> lines;
-    for (const auto& call : const_cast<headless::HeadlessPlatform&>(platform).System().Calls()) {
+    for (const auto& call : platform.System().Calls()) {
       lines.push_back(call.Line());
     }
     return lines;
@@ -73,7 +73,7 @@ class ProgramFixture : public ::testing::Test {
   }
 
   std::vector<headless::RecordedCall> ShutdownCalls() const {
-    return const_cast<headless::HeadlessPlatform&>(platform).System().CallsTo("ShellExecuteW");
+    return platform.System().CallsTo("ShellExecuteW");
   }
 };
 
