@@ -3,9 +3,7 @@
 namespace controls {
 
 void Button::SetCaption(const String& caption) {
-  if (caption_ == caption) return;
-  caption_ = caption;
-  Changed(Property::Caption);
+  Assign(caption_, caption, Property::Caption);
 }
 
 bool Button::LoadProperty(const std::string& key, const DescriptionValue& value) {

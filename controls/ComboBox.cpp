@@ -10,9 +10,7 @@ int Normalised(int index, std::size_t count) {
 
 void ComboBox::SetItemIndex(int index) {
   index = Normalised(index, items_.size());
-  if (itemIndex_ == index) return;
-  itemIndex_ = index;
-  Changed(Property::ItemIndex);
+  Assign(itemIndex_, index, Property::ItemIndex);
 }
 
 void ComboBox::Choose(int index) { itemIndex_ = Normalised(index, items_.size()); }

@@ -47,15 +47,11 @@ bool Component::LoadEvent(const DescriptionValue& value, NotifyEvent& event) {
 }
 
 void Control::SetVisible(bool visible) {
-  if (visible_ == visible) return;
-  visible_ = visible;
-  Changed(Property::Visible);
+  Assign(visible_, visible, Property::Visible);
 }
 
 void Control::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
-  Changed(Property::Enabled);
+  Assign(enabled_, enabled, Property::Enabled);
 }
 
 Font Control::EffectiveFont() const {

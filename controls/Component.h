@@ -95,6 +95,13 @@ class Component {
   void Changed(Property property) const {
     if (peer_) peer_->Changed(property);
   }
+  // Sets a field from code and tells the peer, unless nothing changes.
+  template <class T>
+  void Assign(T& field, const T& value, Property property) {
+    if (field == value) return;
+    field = value;
+    Changed(property);
+  }
   // Binds an event named in the description to a handler of the owner form.
   bool LoadEvent(const DescriptionValue& value, NotifyEvent& event);
 

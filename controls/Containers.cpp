@@ -13,9 +13,7 @@ bool GroupBox::LoadProperty(const std::string& key, const DescriptionValue& valu
 }
 
 void TabSheet::SetCaption(const String& caption) {
-  if (caption_ == caption) return;
-  caption_ = caption;
-  Changed(Property::Caption);
+  Assign(caption_, caption, Property::Caption);
 }
 
 bool TabSheet::LoadProperty(const std::string& key, const DescriptionValue& value) {
@@ -41,9 +39,7 @@ TabSheet* PageControl::Page(int index) const {
 }
 
 void PageControl::SetActivePage(TabSheet* page) {
-  if (activePage_ == page) return;
-  activePage_ = page;
-  Changed(Property::ActivePage);
+  Assign(activePage_, page, Property::ActivePage);
 }
 
 bool PageControl::LoadProperty(const std::string& key, const DescriptionValue& value) {

@@ -3,9 +3,7 @@
 namespace controls {
 
 void Edit::SetText(const String& text) {
-  if (text_ == text) return;
-  text_ = text;
-  Changed(Property::Text);
+  Assign(text_, text, Property::Text);
 }
 
 bool Edit::LoadProperty(const std::string& key, const DescriptionValue& value) {

@@ -55,9 +55,7 @@ Form::~Form() {
 }
 
 void Form::SetCaption(const String& caption) {
-  if (caption_ == caption) return;
-  caption_ = caption;
-  Changed(Property::Caption);
+  Assign(caption_, caption, Property::Caption);
 }
 
 Component* Form::FindComponent(const String& name) const {

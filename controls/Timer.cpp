@@ -3,9 +3,7 @@
 namespace controls {
 
 void Timer::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
-  Changed(Property::TimerState);
+  Assign(enabled_, enabled, Property::TimerState);
 }
 
 void Timer::SetInterval(int milliseconds) {

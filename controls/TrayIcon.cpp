@@ -5,21 +5,15 @@
 namespace controls {
 
 void TrayIcon::SetHint(const String& hint) {
-  if (hint_ == hint) return;
-  hint_ = hint;
-  Changed(Property::Hint);
+  Assign(hint_, hint, Property::Hint);
 }
 
 void TrayIcon::SetIcon(const Icon& icon) {
-  if (icon_ == icon) return;
-  icon_ = icon;
-  Changed(Property::Icon);
+  Assign(icon_, icon, Property::Icon);
 }
 
 void TrayIcon::SetVisible(bool visible) {
-  if (visible_ == visible) return;
-  visible_ = visible;
-  Changed(Property::Visible);
+  Assign(visible_, visible, Property::Visible);
 }
 
 bool TrayIcon::LoadProperty(const std::string& key, const DescriptionValue& value) {
