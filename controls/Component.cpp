@@ -84,6 +84,8 @@ bool Control::LoadProperty(const std::string& key, const DescriptionValue& value
     enabled_ = ReadBool(value);
   } else if (key == "TabOrder") {
     tabOrder_ = ReadInt(value);
+  } else if (key == "Hint") {
+    hint_ = ReadString(value);
   } else if (key == "Font.Name") {
     fontName_ = ReadString(value);
   } else if (key == "Font.Height") {

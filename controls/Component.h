@@ -129,6 +129,7 @@ class Control : public Component {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   int TabOrder() const { return tabOrder_; }
+  const String& Hint() const { return hint_; }
 
   // The parent's font with whatever the description sets on this control.
   Font EffectiveFont() const;
@@ -153,6 +154,7 @@ class Control : public Component {
   bool visible_ = true;
   bool enabled_ = true;
   int tabOrder_ = -1;
+  String hint_;
 };
 
 // Reading description values, with errors that name the line.

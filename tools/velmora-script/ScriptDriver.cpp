@@ -192,6 +192,7 @@ void ScriptDriver::Get(const std::string& target) {
     if (property == "Visible") value = Bool(control->Visible());
     if (property == "Enabled") value = Bool(control->Enabled());
     if (property == "Focused") value = Bool(control->Focused());
+    if (property == "Hint") value = text::ToUtf8(control->Hint());
   }
   if (!value) throw ScriptError(name + " has no property " + property);
   out_ << name << '.' << property << '=' << *value << '\n';
