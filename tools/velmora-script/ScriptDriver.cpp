@@ -133,7 +133,10 @@ void ScriptDriver::Execute(const std::string& line) {
     std::string count = NextWord(rest);
     ExpectEnd(rest);
     int ticks = count.empty() ? 1 : ParseCount(count);
-    for (int i = 0; i < ticks && !::Application->Terminated(); ++i) Form1->Timer1->Deliver();
+    // Nothing a tick does enables the timer again, so the first tick that
+    // is not delivered ends the run.
+    for (int i = 0; i < ticks && Form1->Timer1->Deliver(); ++i) {
+    }
   } else if (command == "get") {
     std::string target = NextWord(rest);
     ExpectEnd(rest);
