@@ -1,0 +1,45 @@
+#include "platform/qt/ControlPeer.h"
+
+#include "controls/Form.h"
+#include "platform/qt/QtStyle.h"
+#include "platform/qt/QtText.h"
+
+namespace qtplatform {
+
+ControlPeer::ControlPeer(QtPlatform& platform, controls::Control& control, QWidget* widget)
+    : platform_(platform), control_(control), widget_(widget) {
+  platform_.AddControl(control_, *this);
+  widget_->setObjectName(ToQString(control_.Name()));
+  widget_->setEnabled(control_.Enabled());
+}
+
+ControlPeer::~ControlPeer() {
+  platform_.RemoveControl(control_);
+  delete widget_.data();
+}
+
+void ControlPeer::PlaceAtBounds() {
+  const controls::Bounds& bounds = control_.BoundsRect();
+  widget_->setGeometry(platform_.Scaled(control_, bounds.left), platform_.Scaled(control_, bounds.top),
+                       platform_.Scaled(control_, bounds.width), platform_.Scaled(control_, bounds.height));
+}
+
+void ControlPeer::ApplyFont() {
+  controls::Font font = control_.EffectiveFont();
+  widget_->setFont(QtFont(font, [this](int length) { return platform_.Scaled(control_, length); }));
+  if (font.color) {
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::WindowText, ColourFromBgr(*font.color));
+    palette.setColor(QPalette::ButtonText, ColourFromBgr(*font.color));
+    palette.setColor(QPalette::Text, ColourFromBgr(*font.color));
+    widget_->setPalette(palette);
+  }
+}
+
+void ControlPeer::Changed(controls::Property property) {
+  if (widget_.isNull()) return;
+  if (property == controls::Property::Visible) widget_->setVisible(control_.Visible());
+  if (property == controls::Property::Enabled) widget_->setEnabled(control_.Enabled());
+}
+
+}  // namespace qtplatform

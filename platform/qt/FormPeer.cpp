@@ -1,0 +1,116 @@
+#include "platform/qt/FormPeer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
+#include <vector>
+
+#include "platform/qt/QtText.h"
+
+namespace qtplatform {
+
+FormWindow::FormWindow(controls::Form& form)
+    : QWidget(nullptr, form.MinimizeOnly() ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                  Qt::WindowMinimizeButtonHint
+                                            : Qt::Window),
+      form_(form) {
+  // The default button answers Enter from any field; the field keeps the focus.
+  qApp->installEventFilter(this);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  // The title bar has no close button, but the desktop can still ask (a
+  // window list, the end of the session): that closes the form as Exit does.
+  event->ignore();
+  form_.Close();
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+  // Popups (the open drop-down list) are windows of their own and keep Enter.
+  if (static_cast<QWidget*>(watched)->window() != this) return false;
+  form_.PressEnter();
+  return true;
+}
+
+FormPeer::FormPeer(QtPlatform& platform, controls::Form& form)
+    : ControlPeer(platform, form, new FormWindow(form)), form_(form) {
+  QWidget* window = Widget();
+  window->setWindowTitle(ToQString(form.Caption()));
+  window->setWindowIcon(platform.IconResource(form.WindowIcon()));
+  window->setAutoFillBackground(true);
+  const QSize client(platform.Scaled(form, form.ClientWidth()), platform.Scaled(form, form.ClientHeight()));
+  if (form.FixedBorder()) {
+    window->setFixedSize(client);
+  } else {
+    window->resize(client);
+  }
+  ApplyFont();
+  handle_ = platform.Windows().Add(window, WindowRole::Form);
+}
+
+FormPeer::~FormPeer() { platform_.Windows().Remove(handle_); }
+
+void FormPeer::Changed(controls::Property property) {
+  QWidget* window = Widget();
+  if (window == nullptr) return;
+  switch (property) {
+    case controls::Property::Visible:
+      if (form_.Visible()) {
+        ShowFirstTime();
+        window->show();
+      } else {
+        window->hide();
+      }
+      break;
+    case controls::Property::Caption:
+      window->setWindowTitle(ToQString(form_.Caption()));
+      break;
+    case controls::Property::Focus:
+      if (ControlPeer* peer = platform_.PeerOf(form_.ActiveControl())) peer->Widget()->setFocus(Qt::OtherFocusReason);
+      break;
+    default:
+      ControlPeer::Changed(property);
+  }
+}
+
+void FormPeer::ShowFirstTime() {
+  if (shownBefore_) return;
+  shownBefore_ = true;
+  ChainTabOrder();
+  QWidget* window = Widget();
+  if (form_.CentredOnDesktop()) {
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+      QRect frame = window->frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      window->move(frame.topLeft());
+    }
+  }
+}
+
+// Tab moves through the controls by their tab order within each parent,
+// entering a container where the container stands.
+void FormPeer::ChainTabOrder() {
+  std::vector<QWidget*> chain;
+  auto visit = [&](auto& self, const controls::Control& parent) -> void {
+    std::vector<controls::Control*> children = parent.Children();
+    std::stable_sort(children.begin(), children.end(), [](const controls::Control* a, const controls::Control* b) {
+      return a->TabOrder() < b->TabOrder();
+    });
+    for (controls::Control* child : children) {
+      if (ControlPeer* peer = platform_.PeerOf(child)) {
+        if (peer->Widget()->focusPolicy() & Qt::TabFocus) chain.push_back(peer->Widget());
+      }
+      self(self, *child);
+    }
+  };
+  visit(visit, form_);
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+}  // namespace qtplatform

@@ -1,0 +1,53 @@
+#pragma once
+// The operating-system calls on a Linux desktop: each receives exactly what
+// the Windows call would and does the desktop's equivalent. Power actions and
+// web addresses go to the desktop's own tools (systemctl, loginctl, shutdown,
+// xdg-open, found on PATH), the shell link is a Desktop Entry, the desktop is
+// the XDG desktop folder, and windows are the registry's.
+#include <QString>
+#include <functional>
+
+#include "os/OperatingSystem.h"
+#include "platform/qt/ProcessLauncher.h"
+#include "platform/qt/WindowRegistry.h"
+
+namespace qtplatform {
+
+// ShellExecute's instance values: above 32 is success.
+inline constexpr std::intptr_t kShellStarted = 42;
+inline constexpr std::intptr_t kShellFileNotFound = 2;     // SE_ERR_FNF
+inline constexpr std::intptr_t kShellAccessDenied = 5;     // SE_ERR_ACCESSDENIED
+inline constexpr std::intptr_t kShellNoAssociation = 31;   // SE_ERR_NOASSOC
+
+class QtOs : public os::OperatingSystem {
+ public:
+  QtOs(ProcessLauncher& launcher, WindowRegistry& windows);
+
+  // The caller's login session; by default $XDG_SESSION_ID.
+  std::function<QString()> sessionId;
+  // The Icon key of a desktop entry for the program; empty leaves it out.
+  std::function<QString()> shortcutIcon;
+
+  ProcessLauncher& Launcher() { return launcher_; }
+
+  os::PathRules Paths() const override;
+  std::intptr_t ShellExecute(os::WindowHandle owner, const std::optional<os::String>& verb, const os::String& file,
+                             const std::optional<os::String>& parameters,
+                             const std::optional<os::String>& directory, int showCommand) override;
+  bool ShowWindow(os::WindowHandle window, int command) override;
+  std::int32_t GetWindowLong(os::WindowHandle window, int index) override;
+  std::int32_t SetWindowLong(os::WindowHandle window, int index, std::int32_t value) override;
+  std::unique_ptr<os::ItemIdList> SHGetSpecialFolderLocation(os::WindowHandle owner, int folderId) override;
+  bool SHGetPathFromIDList(const os::ItemIdList& list, os::String& path) override;
+  std::unique_ptr<os::ShellLink> CreateShellLink() override;
+  bool FileExists(const os::String& path) override;
+  bool DirectoryExists(const os::String& path) override;
+  os::String ProgramFileName() override;
+  void ShowErrorBox(os::WindowHandle owner, const os::String& title, const os::String& message) override;
+
+ private:
+  ProcessLauncher& launcher_;
+  WindowRegistry& windows_;
+};
+
+}  // namespace qtplatform

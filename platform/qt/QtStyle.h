@@ -1,0 +1,28 @@
+#pragma once
+// The program's fonts and its style "Amethyst Kamri" in Qt terms.
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "controls/Component.h"
+#include "controls/Style.h"
+
+namespace qtplatform {
+
+// A colour written 0x00BBGGRR, as the window description writes them.
+QColor ColourFromBgr(std::uint32_t bgr);
+
+// The font of a control. A negative height is the character height in
+// pixels at the layout's resolution; scale turns it into screen pixels. The
+// Windows faces the window names are followed by CJK faces of the same kind,
+// so the text renders where they are not installed (SimSun is a monospaced
+// face with half-width Latin, which the spaced-out labels rely on).
+QFont QtFont(const controls::Font& font, const std::function<int(int)>& scale);
+
+// The style's colours as a palette for the Fusion style.
+QPalette StylePalette(const controls::Style& style);
+
+}  // namespace qtplatform

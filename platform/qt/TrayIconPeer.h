@@ -1,0 +1,46 @@
+#pragma once
+// The peer of the tray icon: Qt's system tray icon with the popup menu's
+// items. On an XEmbed tray Qt pops the menu up on the right button's press
+// and reports double clicks of the left button only; the program's icon
+// answers the right button's release and a double click with any button, so
+// a filter takes those mouse events from Qt's tray widget.
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <functional>
+
+#include "controls/TrayIcon.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace qtplatform {
+
+// Mouse events on the widget Qt docks into an XEmbed tray.
+class TrayMouseFilter : public QObject {
+ public:
+  std::function<void()> popUpMenu;
+  std::function<void()> doubleClicked;
+  // Qt's tray widget carries this object name.
+  static bool IsTrayWidget(const QObject* object);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+class TrayIconPeer : public controls::ComponentPeer {
+ public:
+  TrayIconPeer(QtPlatform& platform, controls::TrayIcon& tray);
+  ~TrayIconPeer() override;
+  void Changed(controls::Property property) override;
+
+  QSystemTrayIcon& Native() { return icon_; }
+  QMenu& Menu() { return menu_; }
+
+ private:
+  QtPlatform& platform_;
+  controls::TrayIcon& tray_;
+  QMenu menu_;
+  QSystemTrayIcon icon_;
+  TrayMouseFilter filter_;
+};
+
+}  // namespace qtplatform
