@@ -1,0 +1,33 @@
+#pragma once
+// A process launcher that starts nothing: it finds the tools a test names and
+// records every start.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/qt/ProcessLauncher.h"
+
+struct StartedProcess {
+  QString program;
+  QStringList arguments;
+};
+
+class RecordingLauncher : public qtplatform::ProcessLauncher {
+ public:
+  // Every tool of the desktop is "installed" unless a test removes it.
+  RecordingLauncher() {
+    for (const char* tool : {"systemctl", "loginctl", "shutdown", "xdg-open", "gio"}) {
+      tools[QString::fromLatin1(tool)] = QStringLiteral("/fake/bin/") + QString::fromLatin1(tool);
+    }
+  }
+  QString FindTool(const QString& name) const override { return tools.value(name); }
+  bool StartDetached(const QString& program, const QStringList& arguments) override {
+    started.push_back({program, arguments});
+    return startSucceeds;
+  }
+
+  QMap<QString, QString> tools;
+  bool startSucceeds = true;
+  std::vector<StartedProcess> started;
+};
