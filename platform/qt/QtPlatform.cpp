@@ -39,7 +39,7 @@ QtPlatform::QtPlatform(int& argc, char** argv, std::unique_ptr<ProcessLauncher> 
   // Hidden windows are the program's business; only Exit ends it.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   system_.shortcutIcon = [this] { return ShortcutIcon(); };
-  QObject::connect(qApp, &QApplication::focusChanged, qApp, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+  QObject::connect(qApp, &QApplication::focusChanged, &connections_, [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
 QtPlatform::~QtPlatform() = default;

@@ -52,6 +52,8 @@ class QtPlatform : public controls::Platform {
   QtOs system_;
   std::map<const controls::Control*, ControlPeer*> peers_;
   std::map<const QWidget*, controls::Control*> controlOfWidget_;
+  // Ends the platform's connections to the application with the platform.
+  QObject connections_;
 };
 
 }  // namespace qtplatform
