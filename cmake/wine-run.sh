@@ -35,9 +35,7 @@ if [ -z "${VELMORA_KEEP_DISPLAY:-}" ]; then unset DISPLAY WAYLAND_DISPLAY; fi
 (
   flock 9
   if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
-    rm -rf "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
+    "$(dirname "$0")/wine-prepare-prefix.sh"
     touch "$WINEPREFIX/.velmora-ready"
   fi
 ) 9>"$wine_dir/prepare.lock"

@@ -1,0 +1,66 @@
+#pragma once
+// The colours of the applied style as GDI brushes and colour values. Until a
+// style is applied every part keeps the system's colour.
+#include <windows.h>
+
+#include <optional>
+
+#include "controls/Style.h"
+
+namespace win32 {
+
+class Brush {
+ public:
+  Brush() = default;
+  explicit Brush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
+  ~Brush() { Reset(); }
+  Brush(Brush&& other) noexcept : brush_(other.brush_) { other.brush_ = nullptr; }
+  Brush& operator=(Brush&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      brush_ = other.brush_;
+      other.brush_ = nullptr;
+    }
+    return *this;
+  }
+  HBRUSH Get() const { return brush_; }
+
+ private:
+  void Reset() {
+    if (brush_ != nullptr) DeleteObject(brush_);
+    brush_ = nullptr;
+  }
+  HBRUSH brush_ = nullptr;
+};
+
+struct PartColours {
+  COLORREF background;
+  COLORREF text;
+  HBRUSH brush;
+};
+
+class Theme {
+ public:
+  void Apply(const controls::Style& style);
+  bool Applied() const { return applied_; }
+  // The window's face (forms, pages, group boxes, labels).
+  PartColours Window() const;
+  // Edit fields and lists.
+  PartColours Edit() const;
+
+ private:
+  bool applied_ = false;
+  COLORREF window_ = 0;
+  COLORREF windowText_ = 0;
+  COLORREF edit_ = 0;
+  COLORREF editText_ = 0;
+  Brush windowBrush_;
+  Brush editBrush_;
+};
+
+// 0xRRGGBB as GDI's 0x00BBGGRR.
+inline COLORREF FromRgb(std::uint32_t rgb) {
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+}  // namespace win32
