@@ -1,0 +1,475 @@
+// Drives a running Velmora.exe as a user would, through real window
+// messages from a second process in the same Wine prefix, and checks what
+// the shutdown recorder received. Usage:
+//   EndToEndDriver.exe tray-exit     the whole tour, ending from the tray menu
+//   EndToEndDriver.exe button-exit   start-up checks, then the exit button
+// The recorder's log is the file named by VELMORA_RECORDER_LOG. Prints one
+// line per check; the exit status is the number of failed checks.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"Velmora1.0.20140808";
+constexpr UINT kTrayCallbackMessage = WM_APP + 1;
+constexpr DWORD kPollMs = 50;
+
+int failures = 0;
+
+std::string Utf8(const std::wstring& text) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  std::fflush(stdout);
+  if (!ok) ++failures;
+}
+
+void CheckEqual(const std::wstring& actual, const std::wstring& expected, const std::string& what) {
+  Check(actual == expected, what + ": \"" + Utf8(actual) + "\"" + (actual == expected ? "" : " expected \"" + Utf8(expected) + "\""));
+}
+
+// Polls until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(kPollMs);
+  }
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t buffer[512] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, nullptr);
+  return buffer;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t buffer[128] = {};
+  GetClassNameW(window, buffer, 128);
+  return buffer;
+}
+
+bool HasStyle(HWND window, LONG style) { return (GetWindowLongW(window, GWL_STYLE) & style) == style; }
+
+std::vector<HWND> Descendants(HWND parent) {
+  std::vector<HWND> found;
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+HWND FindTopLevel(const wchar_t* className, DWORD processId) {
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, className, nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == processId) return window;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> RecordedLines() {
+  wchar_t path[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"VELMORA_RECORDER_LOG", path, MAX_PATH);
+  std::vector<std::string> lines;
+  FILE* file = _wfopen(path, L"rb");
+  if (file == nullptr) return lines;
+  std::string line;
+  for (int c; (c = std::fgetc(file)) != EOF;) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  std::fclose(file);
+  return lines;
+}
+
+// The running program's windows, found as a user's tool would find them.
+struct Program {
+  DWORD processId = 0;
+  HANDLE process = nullptr;
+  HWND form = nullptr;
+  HWND tabs = nullptr;
+  HWND display = nullptr;  // Label1
+  HWND startButton = nullptr;
+  HWND exitButton = nullptr;
+  HWND trayButton = nullptr;
+  HWND actions = nullptr;
+  HWND hiddenVersion = nullptr;
+  std::vector<HWND> timeFields;  // hours, minutes, seconds
+  HWND trayWindow = nullptr;
+  HWND applicationWindow = nullptr;
+};
+
+bool FindProgram(Program& program) {
+  bool shown = WaitFor(
+      [&] {
+        program.form = FindWindowW(L"VelmoraForm", kTitle);
+        return program.form != nullptr && IsWindowVisible(program.form);
+      },
+      60000);
+  Check(shown, "the main window is shown with the title Velmora1.0.20140808");
+  if (!shown) return false;
+  GetWindowThreadProcessId(program.form, &program.processId);
+  program.process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION | PROCESS_VM_READ |
+                                    PROCESS_VM_WRITE | SYNCHRONIZE,
+                                FALSE, program.processId);
+  for (HWND child : Descendants(program.form)) {
+    std::wstring kind = ClassOf(child);
+    std::wstring text = TextOf(child);
+    if (kind == WC_TABCONTROLW) program.tabs = child;
+    if (kind == L"Static" && text == L"00:00:00") program.display = child;
+    if (kind == L"Button" && text == L"开始") program.startButton = child;
+    if (kind == L"Button" && text == L"退出") program.exitButton = child;
+    if (kind == L"Button" && text == L"托盘") program.trayButton = child;
+    if (kind == L"ComboBox") program.actions = child;
+    if (kind == L"Edit" && !HasStyle(child, WS_VISIBLE)) program.hiddenVersion = child;
+    if (kind == L"Edit" && HasStyle(child, WS_VISIBLE)) program.timeFields.push_back(child);
+  }
+  std::sort(program.timeFields.begin(), program.timeFields.end(), [](HWND a, HWND b) {
+    RECT ra, rb;
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    return ra.left < rb.left;
+  });
+  program.trayWindow = FindTopLevel(L"VelmoraTrayIcon", program.processId);
+  program.applicationWindow = FindTopLevel(L"VelmoraApplication", program.processId);
+  bool complete = program.tabs && program.display && program.startButton && program.exitButton &&
+                  program.trayButton && program.actions && program.hiddenVersion && program.timeFields.size() == 3 &&
+                  program.trayWindow && program.applicationWindow;
+  Check(complete, "every control, the tray icon's window and the application window are found");
+  return complete;
+}
+
+// A tab's caption, read through a buffer inside the program's process (the
+// tab control's messages carry pointers).
+std::wstring TabCaption(const Program& program, int index) {
+  const SIZE_T size = sizeof(TCITEMW) + 256 * sizeof(wchar_t);
+  auto* remote = static_cast<char*>(VirtualAllocEx(program.process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+  if (remote == nullptr) return L"(no remote buffer)";
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(TCITEMW));
+  item.cchTextMax = 255;
+  WriteProcessMemory(program.process, remote, &item, sizeof item, nullptr);
+  SendMessageW(program.tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote));
+  wchar_t text[256] = {};
+  ReadProcessMemory(program.process, remote + sizeof(TCITEMW), text, 255 * sizeof(wchar_t), nullptr);
+  VirtualFreeEx(program.process, remote, 0, MEM_RELEASE);
+  return text;
+}
+
+std::wstring ProgramPath(const Program& program) {
+  wchar_t path[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  QueryFullProcessImageNameW(program.process, 0, path, &size);
+  return path;
+}
+
+void CheckStartUp(const Program& program) {
+  CheckEqual(TextOf(program.form), kTitle, "the title");
+  CheckEqual(TabCaption(program, 0), L"Velmora", "the first tab");
+  CheckEqual(TabCaption(program, 1), L"关于", "the second tab");
+  Check(HasStyle(program.tabs, TCS_BUTTONS), "the tabs are drawn as buttons");
+  LONG style = GetWindowLongW(program.form, GWL_STYLE);
+  Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) == 0 && (style & WS_THICKFRAME) == 0,
+        "a caption, no system menu (so no close box), a fixed border");
+  Check(GetWindow(program.form, GW_OWNER) == nullptr && (GetWindowLongW(program.form, GWL_EXSTYLE) & WS_EX_APPWINDOW),
+        "the main window owns its taskbar button (not owned by the application window)");
+  Check(!IsWindowVisible(program.applicationWindow), "the application window is hidden");
+  RECT frame;
+  GetWindowRect(program.form, &frame);
+  int centreX = (frame.left + frame.right) / 2;
+  int centreY = (frame.top + frame.bottom) / 2;
+  Check(std::abs(centreX - GetSystemMetrics(SM_CXSCREEN) / 2) <= 1 &&
+            std::abs(centreY - GetSystemMetrics(SM_CYSCREEN) / 2) <= 1,
+        "the window is centred on the desktop");
+  CheckEqual(TextOf(program.display), L"00:00:00", "the display");
+  CheckEqual(TextOf(program.hiddenVersion), L"1.0.20140808", "the hidden version field");
+  CheckEqual(TextOf(program.timeFields[0]) + L"," + TextOf(program.timeFields[1]) + L"," + TextOf(program.timeFields[2]),
+             L"0,0,60", "the time fields");
+  CheckEqual(TextOf(program.actions), L"关闭计算机", "the chosen action");
+}
+
+void CheckShortcut(const Program& program) {
+  wchar_t desktop[MAX_PATH] = {};
+  SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE);
+  std::wstring link = std::wstring(desktop) + L"\\Velmora.lnk";
+  Check(GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES, "Velmora.lnk is on the desktop: " + Utf8(link));
+  IShellLinkW* shellLink = nullptr;
+  IPersistFile* file = nullptr;
+  bool loaded = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                           reinterpret_cast<void**>(&shellLink))) &&
+                SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+                SUCCEEDED(file->Load(link.c_str(), STGM_READ));
+  Check(loaded, "the shortcut loads");
+  if (loaded) {
+    wchar_t target[MAX_PATH] = {};
+    wchar_t directory[MAX_PATH] = {};
+    shellLink->GetPath(target, MAX_PATH, nullptr, 0);
+    shellLink->GetWorkingDirectory(directory, MAX_PATH);
+    std::wstring program_path = ProgramPath(program);
+    CheckEqual(target, program_path, "the shortcut's target");
+    CheckEqual(directory, program_path.substr(0, program_path.find_last_of(L'\\') + 1),
+               "the shortcut's working directory");
+  }
+  if (file != nullptr) file->Release();
+  if (shellLink != nullptr) shellLink->Release();
+}
+
+void CheckResources(const Program& program) {
+  std::wstring path = ProgramPath(program);
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  std::vector<char> block(size);
+  bool read = size != 0 && GetFileVersionInfoW(path.c_str(), 0, size, block.data());
+  Check(read, "the version block is there");
+  if (!read) return;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length);
+  Check(fixed != nullptr && fixed->dwFileVersionMS == 0x00010000 && fixed->dwFileVersionLS == 0 &&
+            fixed->dwProductVersionMS == 0x00010000 && fixed->dwProductVersionLS == 0,
+        "file and product version 1.0.0.0 in the fixed fields");
+  for (const wchar_t* name : {L"FileVersion", L"ProductVersion"}) {
+    wchar_t* value = nullptr;
+    std::wstring query = std::wstring(L"\\StringFileInfo\\080404B0\\") + name;
+    VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length);
+    CheckEqual(value != nullptr ? value : L"(none)", L"1.0.0.0", "the string " + Utf8(name));
+  }
+}
+
+// The element names of the program's manifest, in order.
+std::vector<std::string> ManifestElements(const Program& program) {
+  std::vector<std::string> names;
+  HMODULE file = LoadLibraryExW(ProgramPath(program).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (file == nullptr) return names;
+  HRSRC found = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  HGLOBAL loaded = found != nullptr ? LoadResource(file, found) : nullptr;
+  const char* bytes = loaded != nullptr ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+  std::string manifest = bytes != nullptr ? std::string(bytes, SizeofResource(file, found)) : std::string();
+  FreeLibrary(file);
+  for (std::size_t at = manifest.find('<'); at != std::string::npos; at = manifest.find('<', at + 1)) {
+    char first = at + 1 < manifest.size() ? manifest[at + 1] : '\0';
+    if (first == '/' || first == '?' || first == '!') continue;
+    std::size_t end = manifest.find_first_of(" />", at + 1);
+    names.push_back(manifest.substr(at + 1, end - at - 1));
+    if (names.back() == "requestedExecutionLevel") {
+      std::size_t close = manifest.find('>', at);
+      names.back() += manifest.substr(end, close - end);
+    }
+  }
+  return names;
+}
+
+void CheckManifest(const Program& program) {
+  std::vector<std::string> expected = {
+      "assembly", "trustInfo", "security", "requestedPrivileges",
+      "requestedExecutionLevel level=\"requireAdministrator\" uiAccess=\"false\"/"};
+  std::vector<std::string> actual = ManifestElements(program);
+  std::string listed;
+  for (const std::string& name : actual) listed += " <" + name + ">";
+  Check(actual == expected, "the manifest holds one trust entry, requireAdministrator, and nothing else:" + listed);
+}
+
+void SetTime(const Program& program, const wchar_t* hours, const wchar_t* minutes, const wchar_t* seconds) {
+  const wchar_t* values[] = {hours, minutes, seconds};
+  for (int i = 0; i < 3; ++i) {
+    SendMessageW(program.timeFields[i], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(values[i]));
+  }
+}
+
+void ChooseAction(const Program& program, int index) {
+  // CB_SETCURSEL sends no notification: send the one a user's choice sends.
+  SendMessageW(program.actions, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageW(GetParent(program.actions), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(program.actions), CBN_SELCHANGE), reinterpret_cast<LPARAM>(program.actions));
+}
+
+void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+// Runs one countdown of `seconds` to its end: nothing may be launched while
+// the button still reads 停止, and exactly `expected` once it reads 结束.
+void CountDownAndLaunch(const Program& program, int seconds, const std::string& expected, const std::string& what) {
+  std::size_t before = RecordedLines().size();
+  std::wstring secondsText = std::to_wstring(seconds);
+  SetTime(program, L"0", L"0", secondsText.c_str());
+  Click(program.startButton);
+  CheckEqual(TextOf(program.startButton), L"停止", what + ": the button while counting");
+  bool launchedEarly = false;
+  std::vector<std::wstring> shown;
+  bool finished = WaitFor(
+      [&] {
+        std::wstring caption = TextOf(program.startButton);
+        std::wstring display = TextOf(program.display);
+        if (caption == L"停止") {
+          if (shown.empty() || shown.back() != display) shown.push_back(display);
+          if (RecordedLines().size() != before) launchedEarly = true;
+        }
+        return caption == L"结束";
+      },
+      static_cast<DWORD>(seconds + 10) * 1000);
+  Check(finished, what + ": the countdown ends (button 结束)");
+  Check(!launchedEarly, what + ": nothing launched before the last tick");
+  std::wstring next = L"00:00:" + std::wstring(seconds - 1 < 10 ? L"0" : L"") + std::to_wstring(seconds - 1);
+  Check(std::find(shown.begin(), shown.end(), next) != shown.end(), what + ": the display counted down");
+  CheckEqual(TextOf(program.display), L"00:00:00", what + ": the display at the end");
+  WaitFor([&] { return RecordedLines().size() > before; }, 10000);
+  Sleep(300);  // a second launch, if any, would show up now
+  std::vector<std::string> lines = RecordedLines();
+  std::vector<std::string> added(lines.begin() + static_cast<long>(std::min(before, lines.size())), lines.end());
+  Check(added == std::vector<std::string>{expected},
+        what + ": shutdown.exe received exactly \"" + expected + "\" (" + std::to_string(added.size()) + " runs)");
+  Click(program.startButton);
+  CheckEqual(TextOf(program.startButton), L"开始", what + ": the button after the end");
+  Check(!HasStyle(program.display, WS_VISIBLE), what + ": the display is hidden after the end");
+}
+
+void StopAndRestart(const Program& program) {
+  std::size_t before = RecordedLines().size();
+  SetTime(program, L"0", L"0", L"3");
+  Click(program.startButton);
+  Check(WaitFor([&] { return TextOf(program.display) == L"00:00:02"; }, 5000), "stop and restart: the first tick");
+  Click(program.startButton);
+  CheckEqual(TextOf(program.startButton), L"开始", "stop and restart: stopped");
+  Check(!HasStyle(program.display, WS_VISIBLE), "stop and restart: the display is hidden when stopped");
+  Sleep(1500);  // a tick that should not come
+  CheckEqual(TextOf(program.startButton), L"开始", "stop and restart: no tick while stopped");
+  Check(RecordedLines().size() == before, "stop and restart: nothing launched when stopped");
+  // Started again: the counters come from the fields, not where they stopped.
+  CountDownAndLaunch(program, 3, "-s -t 0", "restarted countdown");
+}
+
+bool WaitShown(const Program& program, bool shown) {
+  return WaitFor([&] { return (IsWindowVisible(program.form) != FALSE) == shown; }, 5000);
+}
+
+void TrayMouse(const Program& program, UINT mouseMessage) {
+  PostMessageW(program.trayWindow, kTrayCallbackMessage, 1, static_cast<LPARAM>(mouseMessage));
+}
+
+// Opens the tray menu with a right-button release and picks an item by
+// keyboard in the menu's own loop (1 = 显示, 2 = 隐藏, 3 = 退出).
+bool ChooseFromTrayMenu(const Program& program, int item) {
+  TrayMouse(program, WM_RBUTTONUP);
+  HWND menu = nullptr;
+  bool open = WaitFor(
+      [&] {
+        menu = FindTopLevel(L"#32768", program.processId);
+        return menu != nullptr && IsWindowVisible(menu);
+      },
+      5000);
+  Check(open, "the tray menu opens on a right-button release");
+  if (!open) return false;
+  for (int i = 0; i < item; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  return WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 5000);
+}
+
+void HideAndShowWhileCounting(const Program& program) {
+  std::size_t before = RecordedLines().size();
+  ChooseAction(program, 1);
+  SetTime(program, L"0", L"0", L"10");
+  Click(program.startButton);
+  Click(program.trayButton);
+  Check(WaitShown(program, false), "托盘 hides the main window while counting");
+  Check(!IsWindowVisible(program.applicationWindow) &&
+            (GetWindowLongW(program.applicationWindow, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0,
+        "the application window is hidden and a tool window");
+  const UINT doubleClicks[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
+  for (UINT doubleClick : doubleClicks) {
+    TrayMouse(program, doubleClick);
+    Check(WaitShown(program, true), "a double click on the tray icon shows the window (message " +
+                                        std::to_string(doubleClick) + ")");
+    ShowWindow(program.form, SW_HIDE);
+    WaitShown(program, false);
+  }
+  Check(ChooseFromTrayMenu(program, 1) && WaitShown(program, true), "tray menu 显示 shows the window");
+  Check(ChooseFromTrayMenu(program, 2) && WaitShown(program, false), "tray menu 隐藏 hides the window");
+  bool launched = WaitFor([&] { return RecordedLines().size() > before; }, 20000);
+  std::vector<std::string> lines = RecordedLines();
+  Check(launched && lines.size() == before + 1 && lines.back() == "-l",
+        "the countdown went on while hidden and launched \"-l\"");
+  Check(!IsWindowVisible(program.form), "the window stayed hidden");
+  TrayMouse(program, WM_LBUTTONDBLCLK);
+  Check(WaitShown(program, true), "shown again from the tray");
+  Click(program.startButton);  // 结束 -> 开始
+}
+
+bool WaitForExit(const Program& program, const std::string& how) {
+  bool ended = WaitForSingleObject(program.process, 15000) == WAIT_OBJECT_0;
+  DWORD code = 1;
+  GetExitCodeProcess(program.process, &code);
+  Check(ended && code == 0, how + " ends the program (status " + std::to_string(code) + ")");
+  return ended;
+}
+
+void TrayExitWhileCounting(const Program& program) {
+  std::size_t before = RecordedLines().size();
+  SetTime(program, L"0", L"0", L"2");
+  Click(program.startButton);
+  Click(program.trayButton);
+  WaitShown(program, false);
+  ChooseFromTrayMenu(program, 3);
+  if (WaitForExit(program, "tray menu 退出 while hidden and counting")) {
+    Sleep(3000);  // past the tick that would have launched
+    Check(RecordedLines().size() == before, "nothing launched after the exit");
+  }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::wstring mode = argc > 1 ? argv[1] : L"";
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  Program program;
+  if (!FindProgram(program)) return 1 + failures;
+  CheckStartUp(program);
+  CheckShortcut(program);
+  if (mode == L"tray-exit") {
+    CheckResources(program);
+    CheckManifest(program);
+    const char* parameters[] = {"-s -t 0", "-l", "-r -t 0"};
+    const char* names[] = {"关闭计算机", "注销计算机", "重启计算机"};
+    for (int action = 0; action < 3; ++action) {
+      ChooseAction(program, action);
+      CountDownAndLaunch(program, 2, parameters[action], names[action]);
+    }
+    ChooseAction(program, 0);
+    StopAndRestart(program);
+    HideAndShowWhileCounting(program);
+    TrayExitWhileCounting(program);
+  } else if (mode == L"button-exit") {
+    Click(program.exitButton);
+    WaitForExit(program, "退出");
+  } else {
+    Check(false, "a mode: tray-exit or button-exit");
+  }
+  if (program.process != nullptr) CloseHandle(program.process);
+  CoUninitialize();
+  std::printf("%d failed\n", failures);
+  return failures;
+}

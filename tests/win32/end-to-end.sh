@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The end-to-end test of Velmora.exe under Wine, in a virtual display and a
+# private prefix and HOME:
+#   end-to-end.sh VELMORA.exe DRIVER.exe RECORDER.exe SCREENSHOT.png
+# The system directory's shutdown.exe is replaced by the recorder, so no
+# power action can happen; the driver runs in the same prefix and checks
+# what the recorder received. The program runs twice: once ended from the
+# tray menu, once from the exit button. A screenshot of the window at
+# start-up is written to SCREENSHOT.png.
+set -euo pipefail
+
+program=$1 driver=$2 recorder=$3 screenshot=$4
+here=$(cd "$(dirname "$0")" && pwd)
+prepare=$here/../../cmake/wine-prepare-prefix.sh
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-e2e.XXXXXX")
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  set +e
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -d "$work/prefix" ] && WINEPREFIX=$work/prefix wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL $*"
+  exit 1
+}
+
+# A virtual display of our own; Xvfb picks the number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$work/display")
+
+export HOME=$work/home WINEPREFIX=$work/prefix WINEDEBUG=-all
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mkdir -p "$HOME"
+timeout 120 "$prepare" || fail "the Wine prefix could not be prepared"
+
+# The recorder stands in for the system's shutdown tool (Wine's own is a
+# built-in stub: the override makes Wine start the file that is there).
+cp "$recorder" "$WINEPREFIX/drive_c/windows/system32/shutdown.exe"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;shutdown.exe=n"
+log=$work/shutdown.log
+export VELMORA_RECORDER_LOG="Z:${log//\//\\}"
+
+echo "== the resources in the built file"
+resources=$work/resources.rc
+x86_64-w64-mingw32-windres -i "$program" -O rc -o "$resources" || fail "windres cannot read $program"
+values=$(grep -E '^ *VALUE ' "$resources" | sed 's/^ *//')
+expected_values='VALUE "FileVersion", "1.0.0.0"
+VALUE "ProductVersion", "1.0.0.0"
+VALUE "Translation", 0x804, 1200'
+[ "$values" = "$expected_values" ] || fail "version strings: $values"
+grep -q '^ FILEVERSION 1, 0, 0, 0$' "$resources" && grep -q '^ PRODUCTVERSION 1, 0, 0, 0$' "$resources" ||
+  fail "fixed version fields"
+for resource in '"MAINICON" 14' '"TFORM1" RCDATA' '"AMETHYSTKAMRI" "VCLSTYLE"'; do
+  grep -q "^$resource" "$resources" || fail "resource $resource is missing"
+done
+echo "ok   version strings, MAINICON, TFORM1 and AMETHYSTKAMRI are in the file"
+
+run_program() {
+  wine "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
+}
+
+finish_program() {
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "Velmora.exe ended with status $status"
+}
+
+echo "== first run: the whole tour, ended from the tray menu"
+run_program
+timeout 240 wine "$driver" tray-exit | tr -d '\r' || fail "the driver reported failures"
+finish_program
+
+echo "== second run: a screenshot at start-up, ended with the exit button"
+run_program
+geometry=""
+for _ in $(seq 300); do
+  geometry=$(xwininfo -name "Velmora1.0.20140808" 2>/dev/null |
+    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} /Map State: IsViewable/{v=1}
+         END{if (v) print w "x" h "+" x "+" y}') || true
+  [ -n "$geometry" ] && break
+  sleep 0.1
+done
+[ -n "$geometry" ] || fail "the window did not appear for the screenshot"
+sleep 1  # let it paint
+import -window root -crop "$geometry" +repage "$screenshot" || fail "no screenshot"
+echo "ok   screenshot $geometry in $screenshot"
+timeout 120 wine "$driver" button-exit | tr -d '\r' || fail "the driver reported failures"
+finish_program
+
+links=$(find "$HOME" -maxdepth 2 -name '*.lnk' | wc -l)
+[ "$links" -eq 1 ] || fail "expected one shortcut after two starts, found $links"
+echo "ok   two starts leave one Velmora.lnk"
+echo "end-to-end test passed"
