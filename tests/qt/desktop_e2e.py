@@ -1,0 +1,377 @@
+#!/usr/bin/env python3
+"""End-to-end test of the Linux program in a virtual X display.
+
+Runs the real program under Xvfb, with trayer as the notification area, a
+private HOME, and a PATH holding only fake systemctl, loginctl, shutdown,
+xdg-open and gio that append their arguments to a log. Drives it with real
+XTEST input from xdotool. No power action can run: the program finds its
+tools on PATH and PATH has nothing but the fakes.
+
+usage: desktop_e2e.py PROGRAM SCREENSHOT
+"""
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = os.path.abspath(sys.argv[1])
+SCREENSHOT = os.path.abspath(sys.argv[2])
+TITLE = "Velmora1.0.20140808"
+ADDRESS = "http://www.velmora.example/?qq=VelmoraKit1.0.20140808"
+TOOLS = ["systemctl", "loginctl", "shutdown", "xdg-open", "gio"]
+SESSION = "c42"
+# Where the controls sit in the window at 96 pixels per inch: the pages start
+# at (4, 27) inside the page control.
+SPIN_EDIT3 = (4 + 216 + 14, 27 + 34 + 10)
+COMBO_BOX1 = (4 + 60 + 100, 27 + 119 + 11)
+BUTTON1 = (4 + 60 + 99, 27 + 154 + 19)
+BUTTON_SYSICO = (247 + 37, 245 + 12)
+BUTTON2 = (166 + 37, 245 + 12)
+BUTTON3 = (85 + 37, 245 + 12)
+MENU_SHOW, MENU_HIDE, MENU_EXIT, MENU_ABOUT = range(4)
+
+failures = []
+START = time.monotonic()
+
+
+def check(condition, what):
+    print(f"{time.monotonic() - START:6.1f}s " + ("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def wait_for(condition, timeout, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
+
+
+class Desktop:
+    """A virtual display, optionally with a tray host; everything it starts
+    is stopped again when it closes, also after a failure."""
+
+    def __init__(self, workdir, with_tray):
+        self.processes = []
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", "96",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(self.xvfb)
+        os.close(write_end)
+        ready, _, _ = select.select([read_end], [], [], 20)
+        if not ready:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + os.read(read_end, 64).decode().strip()
+        os.close(read_end)
+        self.env = {"DISPLAY": self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+                    "HOME": os.path.join(workdir, "driver-home")}
+        os.makedirs(self.env["HOME"], exist_ok=True)
+        if with_tray:
+            tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                     "--height", "32", "--SetDockType", "false", "--SetPartialStrut", "false"],
+                                    env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.processes.append(tray)
+            if not wait_for(lambda: self.search("--name", "^panel$"), 15):
+                raise RuntimeError("trayer did not open its panel")
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+    def run(self, *arguments, check_result=True):
+        result = subprocess.run(list(arguments), env=self.env, capture_output=True, text=True, timeout=20)
+        if check_result and result.returncode != 0:
+            raise RuntimeError(f"{arguments}: {result.stderr.strip()}")
+        return result.stdout
+
+    def search(self, *arguments):
+        out = self.run("xdotool", "search", *arguments, check_result=False)
+        return [int(line) for line in out.split()]
+
+    def viewable(self, window):
+        out = self.run("xwininfo", "-id", str(window), check_result=False)
+        return "Map State: IsViewable" in out
+
+    def geometry(self, window):
+        values = {}
+        for line in self.run("xdotool", "getwindowgeometry", "--shell", str(window)).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def click(self, x, y, button=1, repeat=1):
+        # "mousemove --sync" waits for motion, which never comes when the
+        # pointer is already there.
+        location = self.run("xdotool", "getmouselocation", "--shell")
+        if f"X={x}\nY={y}\n" not in location:
+            self.run("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.run("xdotool", "click", "--repeat", str(repeat), "--delay", "120", str(button))
+
+    def keys(self, *names):
+        self.run("xdotool", "key", "--delay", "40", *names)
+
+    def type(self, text):
+        self.run("xdotool", "type", "--delay", "40", text)
+
+
+class Program:
+    """The program under test, with its fake tools and their log."""
+
+    def __init__(self, desktop, workdir, program, home):
+        self.desktop = desktop
+        self.log = os.path.join(workdir, "tools.log")
+        bin_dir = os.path.join(workdir, "fake-bin")
+        os.makedirs(bin_dir, exist_ok=True)
+        for tool in TOOLS:
+            path = os.path.join(bin_dir, tool)
+            with open(path, "w") as script:
+                script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{self.log}'\n")
+            os.chmod(path, 0o755)
+        runtime = os.path.join(workdir, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env = {"DISPLAY": desktop.display, "HOME": home, "PATH": bin_dir, "XDG_SESSION_ID": SESSION,
+               "XDG_RUNTIME_DIR": runtime}
+        self.known_windows = set(desktop.search("--classname", "velmora"))
+        self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        desktop.processes.append(self.process)
+        windows = wait_for(lambda: [w for w in desktop.search("--name", "^" + TITLE + "$") if desktop.viewable(w)], 20)
+        if not windows:
+            raise RuntimeError("the window did not appear")
+        self.window = windows[0]
+        self.x, self.y, width, self.height = desktop.geometry(self.window)
+        self.scale = width / 338
+
+    def lines(self):
+        try:
+            with open(self.log) as log:
+                return log.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def at(self, point):
+        return (self.x + round(point[0] * self.scale), self.y + round(point[1] * self.scale))
+
+    def click(self, point, button=1):
+        self.desktop.click(*self.at(point), button=button)
+
+    def shown(self):
+        return self.desktop.viewable(self.window)
+
+    def set_seconds(self, seconds):
+        self.click(SPIN_EDIT3)
+        self.desktop.keys("ctrl+a")
+        self.desktop.type(str(seconds))
+
+    def choose_action(self, index):
+        # From the seconds field the tab order leads to the list.
+        self.click(SPIN_EDIT3)
+        self.desktop.keys("Tab", "Up", "Up", *(["Down"] * index))
+
+    def press_enter_in_seconds(self):
+        self.click(SPIN_EDIT3)
+        self.desktop.keys("Return")
+        return time.monotonic()
+
+    def expect_launch(self, before, expected, ticks, what):
+        """The tool must not run before the tick that launches it, then must."""
+        started = self.press_enter_in_seconds()
+        time.sleep(max(0.0, started + ticks - 0.5 - time.monotonic()))
+        check(self.lines() == before, f"{what}: nothing launched before tick {ticks}")
+        wait_for(lambda: len(self.lines()) > len(before), 10)
+        check(self.lines() == before + [expected], f"{what}: {expected!r} launched")
+
+    def tray_icon(self):
+        panel = self.desktop.search("--name", "^panel$")[0]
+        x, y, width, height = self.desktop.geometry(panel)
+        return x + width // 2, y + height // 2
+
+    def tray_menu(self, item):
+        self.desktop.click(*self.tray_icon(), button=3)
+        menus = wait_for(lambda: [w for w in self.desktop.search("--classname", "velmora")
+                                  if w not in self.known_windows and w != self.window and self.desktop.viewable(w)
+                                  and self.desktop.geometry(w)[3] > 40], 5)
+        if not check(bool(menus), "the tray menu opens on the right button"):
+            return
+        x, y, width, height = self.desktop.geometry(menus[-1])
+        self.desktop.click(x + width // 2, y + round((item + 0.5) * height / 4))
+
+    def wait_exit(self, what):
+        try:
+            code = self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, f"{what}: the program ended (status {code})")
+
+
+def read_entry(path):
+    entry = {}
+    with open(path, encoding="utf-8") as file:
+        for line in file.read().splitlines()[1:]:
+            key, _, value = line.partition("=")
+            entry[key] = value
+    return entry
+
+
+def exec_program(value):
+    """The program an Exec value starts, read by the Desktop Entry rules."""
+    unescaped, i = "", 0
+    while i < len(value):
+        if value[i] == "\\" and i + 1 < len(value):
+            unescaped += {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}.get(value[i + 1], "\\" + value[i + 1])
+            i += 2
+        else:
+            unescaped += value[i]
+            i += 1
+    unescaped = unescaped.replace("%%", "%")
+    argument, quoted, i = "", False, 0
+    while i < len(unescaped):
+        c = unescaped[i]
+        if quoted and c == "\\" and i + 1 < len(unescaped):
+            argument += unescaped[i + 1]
+            i += 2
+            continue
+        if c == '"':
+            quoted = not quoted
+        elif c == " " and not quoted:
+            break
+        else:
+            argument += c
+        i += 1
+    return argument
+
+
+def first_start(workdir, home, desktop_dir):
+    desktop = Desktop(workdir, with_tray=True)
+    try:
+        program = Program(desktop, workdir, PROGRAM, home)
+        entry_path = os.path.join(desktop_dir, "Velmora.desktop")
+        check(wait_for(lambda: os.path.exists(entry_path), 5), "the desktop entry is written to the XDG desktop folder")
+        entry = read_entry(entry_path)
+        check(entry.get("Type") == "Application" and entry.get("Name") == "Velmora", "the entry names the program")
+        check(exec_program(entry.get("Exec", "")) == PROGRAM, "Exec starts the program")
+        check(entry.get("Path") == os.path.dirname(PROGRAM) + "/", "Path is the program's folder")
+        check(os.path.isfile(entry.get("Icon", "")) or entry.get("Icon") == "velmora", "Icon names the program's icon")
+        check(os.stat(entry_path).st_mode & 0o777 == 0o755, "the entry has mode 0755")
+        wait_for(lambda: program.lines(), 5)
+        check(program.lines() == [f"gio set {entry_path} metadata::trusted true"], "gio marks the entry trusted")
+
+        time.sleep(0.5)  # let the first paint settle before the picture
+        desktop.run("import", "-window", str(program.window), SCREENSHOT)
+        check(os.path.getsize(SCREENSHOT) > 0, "screenshot saved to " + SCREENSHOT)
+
+        for index, expected, name in [(0, "systemctl poweroff", "shut down"),
+                                      (1, f"loginctl terminate-session {SESSION}", "log off"),
+                                      (2, "systemctl reboot", "restart")]:
+            program.set_seconds(2)
+            program.choose_action(index)
+            program.expect_launch(program.lines(), expected, 3, name)
+            program.click(BUTTON1)  # "结束" back to "开始"
+
+        # Stop, then start again: the fields count afresh, the first countdown is gone.
+        program.choose_action(0)
+        program.set_seconds(4)
+        before = program.lines()
+        first = program.press_enter_in_seconds()
+        time.sleep(1.2)
+        program.click(BUTTON1)
+        program.set_seconds(1)
+        program.expect_launch(before, "systemctl poweroff", 2, "restarted countdown")
+        time.sleep(max(0.0, first + 5.5 - time.monotonic()))
+        check(program.lines() == before + ["systemctl poweroff"], "the stopped countdown launched nothing")
+        program.click(BUTTON1)
+
+        # Hidden with the button while counting: the tick still launches.
+        before = program.lines()
+        program.set_seconds(2)
+        program.press_enter_in_seconds()
+        program.click(BUTTON_SYSICO)
+        check(wait_for(lambda: not program.shown(), 5), "the tray button hides the window")
+        check(wait_for(lambda: len(program.lines()) > len(before), 10) and
+              program.lines() == before + ["systemctl poweroff"], "the countdown launched while hidden")
+        desktop.click(*program.tray_icon(), repeat=2)
+        check(wait_for(program.shown, 5), "a double click on the tray icon shows the window")
+        program.click(BUTTON1)
+
+        program.tray_menu(MENU_HIDE)
+        check(wait_for(lambda: not program.shown(), 5), "the tray menu's hide item hides the window")
+        desktop.click(*program.tray_icon(), button=2, repeat=2)
+        check(wait_for(program.shown, 5), "a middle-button double click shows the window")
+
+        before = program.lines()
+        program.click(BUTTON3)
+        wait_for(lambda: len(program.lines()) > len(before), 5)
+        program.tray_menu(MENU_ABOUT)
+        wait_for(lambda: len(program.lines()) > len(before) + 1, 5)
+        check(program.lines() == before + [f"xdg-open {ADDRESS}"] * 2, "both controls open the web page")
+
+        program.tray_menu(MENU_EXIT)
+        program.wait_exit("exit from the tray menu")
+        return True
+    finally:
+        desktop.close()
+
+
+def second_start(workdir, home, desktop_dir):
+    """Started again, from a folder whose name needs quoting, with no tray host."""
+    odd = os.path.join(workdir, "odd $HOME 'q' \"dq\" 100% back\\slash")
+    os.makedirs(odd)
+    copy = os.path.join(odd, "velmora")
+    shutil.copy2(PROGRAM, copy)
+    desktop = Desktop(workdir, with_tray=False)
+    try:
+        program = Program(desktop, workdir, copy, home)
+        entry_path = os.path.join(desktop_dir, "Velmora.desktop")
+        check(wait_for(lambda: exec_program(read_entry(entry_path).get("Exec", "")) == copy, 5),
+              "the second start rewrites the entry; Exec starts the program from the odd folder")
+        check(os.listdir(desktop_dir) == ["Velmora.desktop"], "one entry on the desktop, not two")
+        check(os.stat(entry_path).st_mode & 0o777 == 0o755, "the rewritten entry has mode 0755")
+
+        before = program.lines()
+        program.set_seconds(1)
+        program.press_enter_in_seconds()
+        program.click(BUTTON_SYSICO)
+        time.sleep(0.5)
+        check(program.shown(), "with no tray the hide button leaves the window reachable")
+        check(wait_for(lambda: len(program.lines()) > len(before), 10) and
+              program.lines() == before + ["systemctl poweroff"], "the countdown launches with no tray")
+        program.click(BUTTON2)
+        program.wait_exit("exit with the exit button")
+    finally:
+        desktop.close()
+
+
+def main():
+    workdir = tempfile.mkdtemp(prefix="velmora-e2e-")
+    try:
+        home = os.path.join(workdir, "home")
+        desktop_dir = os.path.join(home, "My Desktop")
+        os.makedirs(desktop_dir)
+        os.makedirs(os.path.join(home, ".config"))
+        with open(os.path.join(home, ".config", "user-dirs.dirs"), "w") as dirs:
+            dirs.write('XDG_DESKTOP_DIR="$HOME/My Desktop"\n')
+        first_start(workdir, home, desktop_dir)
+        second_start(workdir, home, desktop_dir)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
