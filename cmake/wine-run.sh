@@ -32,11 +32,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${VELMORA_WINEDLLO
 # Unit tests need no display; a test that does passes its own DISPLAY.
 if [ -z "${VELMORA_KEEP_DISPLAY:-}" ]; then unset DISPLAY WAYLAND_DISPLAY; fi
 
+# The prefix is made again whenever the way it is made changes.
+here=$(cd "$(dirname "$0")" && pwd)
+recipe=$(cat "$here/wine-prepare-prefix.sh" "$here/wine-settings.reg" | sha256sum | cut -d' ' -f1)
 (
   flock 9
-  if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
-    "$(dirname "$0")/wine-prepare-prefix.sh"
-    touch "$WINEPREFIX/.velmora-ready"
+  if [ "$(cat "$WINEPREFIX/.velmora-ready" 2>/dev/null)" != "$recipe" ]; then
+    "$here/wine-prepare-prefix.sh"
+    echo "$recipe" >"$WINEPREFIX/.velmora-ready"
   fi
 ) 9>"$wine_dir/prepare.lock"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program draws at the system DPI: the window description's pixels (at
 // its PixelsPerInch) are scaled by the screen's pixels per inch.
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 namespace win32 {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The colours of the applied style as GDI brushes and colour values. Until a
 // style is applied every part keeps the system's colour.
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <optional>
 

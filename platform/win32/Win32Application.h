@@ -2,7 +2,7 @@
 // The application object's peer: its own hidden top-level window (what
 // Application.Handle names), the component-object library for the user
 // interface thread, and the message loop with the dialog manager's keys.
-#include <objbase.h>
+#include "platform/win32/WindowsApi.h"
 
 #include "controls/Application.h"
 #include "platform/win32/Win32Window.h"

@@ -1,6 +1,6 @@
 // Peers of the simple controls: buttons, labels, edit fields, spin edits,
 // the drop-down list and the status bar.
-#include <windowsx.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <vector>
 

@@ -1,21 +1,11 @@
-#include "platform/win32/Win32Os.h"
+#include "platform/win32/WindowsApi.h"
 
-#include <windows.h>
-#include <objbase.h>
-#include <shellapi.h>
-#include <shlobj.h>
-#include <shobjidl.h>
+#include "platform/win32/Win32Os.h"
 
 #include <cwctype>
 #include <vector>
 
 #include "platform/win32/WideText.h"
-
-// The names of the interface's methods, not the headers' A/W macros.
-#undef ShellExecute
-#undef GetWindowLong
-#undef SetWindowLong
-#undef SHGetPathFromIDList
 
 namespace win32 {
 

@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Platform.h"
 
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 #include "controls/Application.h"
 #include "controls/Form.h"

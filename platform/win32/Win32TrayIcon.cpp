@@ -1,7 +1,6 @@
 // The tray icon's peer: a notification-area icon (Shell_NotifyIconW) with the
 // hint as tooltip, answered by a hidden window of its own.
-#include <windows.h>
-#include <shellapi.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <algorithm>
 

@@ -2,8 +2,7 @@
 // What every native peer shares: the window classes of our own, the peer
 // behind a native window, the routing of a control's notifications from its
 // parent window to its peer, and a hidden helper window with a handler.
-#include <windows.h>
-#include <commctrl.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <functional>
 #include <optional>

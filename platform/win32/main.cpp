@@ -1,5 +1,5 @@
 // Velmora.exe: the program on the Windows platform.
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <exception>
 

@@ -1,0 +1,16 @@
+#pragma once
+// The Windows headers the platform uses, included in one place. The headers'
+// A/W macros that share a name with a method of os::OperatingSystem are
+// removed, so the interface keeps its names; the platform calls the W
+// functions by their own names.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#undef ShellExecute
+#undef GetWindowLong
+#undef SetWindowLong
+#undef SHGetPathFromIDList

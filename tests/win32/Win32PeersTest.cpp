@@ -1,0 +1,227 @@
+// The main window on the native peers, under Wine in a virtual display:
+// created as the main block creates it, driven with real window messages.
+#include "platform/win32/WindowsApi.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "controls/Application.h"
+#include "controls/StyleManager.h"
+#include "platform/win32/Dpi.h"
+#include "platform/win32/Win32Peers.h"
+#include "platform/win32/Win32Platform.h"
+#include "platform/win32/WideText.h"
+#include "shell/Unit_Function.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+HWND WindowOf(const controls::Component* component) {
+  return reinterpret_cast<HWND>(component->Peer() != nullptr ? component->Peer()->Handle() : os::kNoWindow);
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t buffer[256] = {};
+  GetWindowTextW(window, buffer, 256);
+  return buffer;
+}
+
+class Win32Window : public ::testing::Test {
+ protected:
+  win32::Win32Platform platform;
+  std::unique_ptr<controls::Application> application;
+
+  void SetUp() override {
+    application = std::make_unique<controls::Application>(platform);
+    ::Application = application.get();
+    application->Initialize();
+    application->SetMainFormOnTaskBar(true);
+    application->SetTitle(u"Velmora");
+    controls::TrySetStyle(*application, u"Amethyst Kamri");
+    application->CreateForm(Form1);
+    Form1->Show();
+    Pump();
+  }
+  void TearDown() override {
+    application.reset();
+    ::Application = nullptr;
+    Form1 = nullptr;
+    ProgramName.clear();
+    ProgramId.clear();
+  }
+
+  HWND Form() const { return WindowOf(Form1); }
+  int Scaled(int pixels) const { return MulDiv(pixels, win32::SystemDpi(), 96); }
+
+  static void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  // A key pressed in the focused window, through the message loop's steps.
+  void PressKey(WPARAM key) {
+    MSG message{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+    if (!IsDialogMessageW(Form(), &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Pump();
+  }
+  // The component whose window has the focus.
+  controls::Component* Focused() const {
+    HWND focus = GetFocus();
+    for (const auto& component : Form1->Components()) {
+      if (WindowOf(component.get()) == focus) return component.get();
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(Win32Window, IsBuiltAsDescribedAtTheSystemDpi) {
+  HWND form = Form();
+  EXPECT_EQ(TextOf(form), L"Velmora1.0.20140808");
+  LONG style = GetWindowLongW(form, GWL_STYLE);
+  EXPECT_EQ(style & (WS_CAPTION | WS_MINIMIZEBOX | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX),
+            WS_CAPTION | WS_MINIMIZEBOX);
+  RECT client;
+  GetClientRect(form, &client);
+  EXPECT_EQ(client.right, Scaled(338));
+  EXPECT_EQ(client.bottom, Scaled(295));
+
+  RECT button;
+  GetWindowRect(WindowOf(Form1->Button2), &button);
+  MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&button), 2);
+  EXPECT_EQ(button.left, Scaled(166));
+  EXPECT_EQ(button.top, Scaled(245));
+  EXPECT_EQ(button.right - button.left, Scaled(75));
+
+  HWND tabs = WindowOf(Form1->PageControl1);
+  EXPECT_TRUE(GetWindowLongW(tabs, GWL_STYLE) & TCS_BUTTONS);
+  EXPECT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_TRUE(GetWindowLongW(WindowOf(Form1->ComboBox1), GWL_STYLE) & CBS_DROPDOWNLIST);
+  EXPECT_EQ(SendMessageW(WindowOf(Form1->ComboBox1), CB_GETCOUNT, 0, 0), 3);
+}
+
+TEST_F(Win32Window, EveryControlHasItsDescribedFontSetExplicitly) {
+  struct Case {
+    const controls::Component* component;
+    const wchar_t* face;
+    int height;
+    bool bold;
+  };
+  const Case cases[] = {
+      {Form1->Button1, L"宋体", -12, false},  {Form1->SpinEdit1, L"宋体", -12, false},
+      {Form1->Label1, L"微软雅黑", -29, true}, {Form1->ComboBox1, L"宋体", -14, false},
+      {Form1->Label2, L"宋体", -16, true},    {Form1->PageControl1, L"宋体", -12, false},
+  };
+  for (const Case& c : cases) {
+    auto font = reinterpret_cast<HFONT>(SendMessageW(WindowOf(c.component), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr) << text::ToUtf8(c.component->Name());
+    LOGFONTW description{};
+    GetObjectW(font, sizeof description, &description);
+    EXPECT_EQ(std::wstring(description.lfFaceName), c.face) << text::ToUtf8(c.component->Name());
+    EXPECT_EQ(description.lfHeight, Scaled(c.height)) << text::ToUtf8(c.component->Name());
+    EXPECT_EQ(description.lfWeight >= FW_BOLD, c.bold) << text::ToUtf8(c.component->Name());
+  }
+}
+
+TEST_F(Win32Window, TabWalksTheControlsInTabOrder) {
+  SetFocus(WindowOf(Form1->Button_SYSICO));
+  Pump();
+  std::vector<const controls::Component*> expected = {Form1->Button1,   Form1->SpinEdit1, Form1->SpinEdit2,
+                                                      Form1->SpinEdit3, Form1->ComboBox1, Form1->Button2,
+                                                      Form1->Button3,   Form1->Button_SYSICO};
+  for (const controls::Component* next : expected) {
+    PressKey(VK_TAB);
+    ASSERT_EQ(Focused(), next) << "expected " << text::ToUtf8(next->Name());
+    EXPECT_EQ(Form1->ActiveControl(), next);
+  }
+}
+
+TEST_F(Win32Window, TypedTextStaysAsTypedUntilTheFocusLeavesTheField) {
+  HWND hours = WindowOf(Form1->SpinEdit1);
+  SetFocus(hours);
+  SetWindowTextW(hours, L"-5");
+  Pump();
+  EXPECT_EQ(Form1->SpinEdit1->Text(), u"-5");
+  EXPECT_EQ(TextOf(hours), L"-5");
+
+  SetFocus(WindowOf(Form1->SpinEdit2));
+  Pump();
+  EXPECT_EQ(Form1->SpinEdit1->Text(), u"0");
+  EXPECT_EQ(TextOf(hours), L"0");
+}
+
+TEST_F(Win32Window, TheArrowKeysStepTheFieldWithinItsRange) {
+  struct Case {
+    const wchar_t* typed;
+    WPARAM key;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {{L"60", VK_UP, L"60"}, {L"60", VK_DOWN, L"59"}, {L"-7", VK_UP, L"0"}, {L"x", VK_UP, L"1"}};
+  HWND seconds = WindowOf(Form1->SpinEdit3);
+  for (const Case& c : cases) {
+    SetFocus(seconds);
+    SetWindowTextW(seconds, c.typed);
+    PressKey(c.key);
+    EXPECT_EQ(TextOf(seconds), c.shown) << "typed " << text::ToUtf8(win32::FromWide(c.typed));
+    EXPECT_EQ(GetFocus(), seconds);
+  }
+}
+
+TEST_F(Win32Window, EnterInATimeFieldPressesTheStartButtonAndTheFocusStays) {
+  HWND minutes = WindowOf(Form1->SpinEdit2);
+  SetFocus(minutes);
+  SetWindowTextW(minutes, L"-3");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Form1->Button1->Caption(), u"停止");
+  EXPECT_EQ(TextOf(WindowOf(Form1->Button1)), L"停止");
+  EXPECT_TRUE(Form1->Timer1->Enabled());
+  EXPECT_EQ(GetFocus(), minutes);
+  EXPECT_EQ(TextOf(minutes), L"-3");
+  Form1->Button1->Click();
+}
+
+TEST_F(Win32Window, HidingTheApplicationWindowMakesItAHiddenToolWindow) {
+  HWND applicationWindow = reinterpret_cast<HWND>(::Application->Handle());
+  ASSERT_NE(applicationWindow, Form());
+  shell::HideApplicationWindow();
+  EXPECT_FALSE(IsWindowVisible(applicationWindow));
+  EXPECT_TRUE(GetWindowLongW(applicationWindow, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(IsWindowVisible(Form()));
+}
+
+TEST_F(Win32Window, ADoubleClickOnTheTrayIconWithAnyButtonRaisesTheEvent) {
+  int doubleClicks = 0;
+  Form1->TrayIcon1->OnDblClick = [&] { ++doubleClicks; };
+  HWND tray = WindowOf(Form1->TrayIcon1);
+  for (UINT message : {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK, WM_LBUTTONUP, WM_MOUSEMOVE}) {
+    SendMessageW(tray, win32::kTrayCallbackMessage, 1, static_cast<LPARAM>(message));
+  }
+  EXPECT_EQ(doubleClicks, 3);
+}
+
+TEST_F(Win32Window, TheTimerTicksOnlyWhileEnabled) {
+  int ticks = 0;
+  Form1->Timer1->OnTimer = [&] { ++ticks; };
+  auto pumpFor = [](DWORD milliseconds, const std::function<bool()>& done) {
+    DWORD start = GetTickCount();
+    while (!done() && GetTickCount() - start < milliseconds) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      Pump();
+    }
+  };
+  Form1->Timer1->SetEnabled(true);
+  pumpFor(5000, [&] { return ticks > 0; });
+  EXPECT_GE(ticks, 1);
+  Form1->Timer1->SetEnabled(false);
+  int stoppedAt = ticks;
+  pumpFor(1500, [] { return false; });
+  EXPECT_EQ(ticks, stoppedAt);
+}
+
+}  // namespace
