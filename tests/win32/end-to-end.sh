@@ -71,6 +71,8 @@ run_program() {
 }
 
 finish_program() {
+  for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program_pid" 2>/dev/null && fail "Velmora.exe is still running"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=""

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Runs a command with a virtual X display of its own (Wine creates no
 # windows without one): with-display.sh COMMAND [ARGUMENTS...]
+# VELMORA_WINE_DIR names the Wine folder the command uses: one of its own,
+# as Wine's desktop process keeps the display it was started with. Wine is
+# ended there before the display goes away.
 set -euo pipefail
+: "${VELMORA_WINE_DIR:?with-display.sh needs VELMORA_WINE_DIR}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-display.XXXXXX")
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+finish() {
+  [ -d "$VELMORA_WINE_DIR/prefix" ] && WINEPREFIX=$VELMORA_WINE_DIR/prefix wineserver -k 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display") VELMORA_KEEP_DISPLAY=1
