@@ -64,7 +64,10 @@ class LabelPeer : public ControlPeer {
                                : label.TextAlignment() == controls::Alignment::Right ? Qt::AlignRight
                                                                                       : Qt::AlignLeft;
     qlabel->setAlignment(horizontal | Qt::AlignTop);
-    qlabel->setAutoFillBackground(!label.Transparent());
+    // A label has its parent's colour, opaque or not; painting that colour
+    // itself would only show as a patch where the group box's own frame
+    // shades its inside.
+    qlabel->setAutoFillBackground(false);
     PlaceAtBounds();
     ApplyFont();
     ShowCaption();
