@@ -75,12 +75,26 @@ class Desktop:
                     "HOME": os.path.join(workdir, "driver-home")}
         os.makedirs(self.env["HOME"], exist_ok=True)
         if with_tray:
-            tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                                     "--height", "32", "--SetDockType", "false", "--SetPartialStrut", "false"],
-                                    env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.processes.append(tray)
-            if not wait_for(lambda: self.search("--name", "^panel$"), 15):
-                raise RuntimeError("trayer did not open its panel")
+            self.start_tray(os.path.join(workdir, "trayer.log"))
+
+    def start_tray(self, log_path):
+        # On a machine that has never run it, the tray host's first start can
+        # be slow or fail while the desktop's caches are still being made, so
+        # it gets a generous wait and a second chance.
+        with open(log_path, "ab") as log:
+            for _ in range(3):
+                tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                         "--height", "32", "--SetDockType", "false", "--SetPartialStrut", "false"],
+                                        env=self.env, stdout=log, stderr=log)
+                self.processes.append(tray)
+                if wait_for(lambda: self.search("--name", "^panel$") or tray.poll() is not None, 45) and \
+                        tray.poll() is None:
+                    return
+                if tray.poll() is None:
+                    tray.kill()
+                tray.wait()
+        with open(log_path, errors="replace") as log:
+            raise RuntimeError("trayer did not open its panel:\n" + log.read()[-2000:])
 
     def close(self):
         for process in reversed(self.processes):
