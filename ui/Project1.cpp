@@ -1,27 +1,32 @@
 #include "ui/Project1.h"
 
-#include "controls/Application.h"
 #include "controls/StyleManager.h"
 #include "ui/Unit1.h"
 
 namespace ui {
 
-int Project1(controls::Platform& platform) {
-  controls::Application application(platform);
+void StartProgram(controls::Application& application) {
   ::Application = &application;
-
   application.Initialize();
   application.SetMainFormOnTaskBar(true);
   application.SetTitle(u"Velmora");
   controls::TrySetStyle(application, u"Amethyst Kamri");
   application.CreateForm(Form1);
-  application.Run();
+}
 
+void EndProgram(controls::Application& application) {
   application.DestroyForms();
   Form1 = nullptr;
   ProgramName.clear();
   ProgramId.clear();
   ::Application = nullptr;
+}
+
+int Project1(controls::Platform& platform) {
+  controls::Application application(platform);
+  StartProgram(application);
+  application.Run();
+  EndProgram(application);
   return 0;
 }
 

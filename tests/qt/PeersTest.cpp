@@ -19,6 +19,7 @@
 #include "platform/qt/TrayIconPeer.h"
 #include "tests/qt/QtTests.h"
 #include "tests/qt/RecordingLauncher.h"
+#include "ui/Project1.h"
 #include "ui/Unit1.h"
 
 using qtplatform::ToQString;
@@ -71,17 +72,12 @@ class PeersTest : public QObject {
     platform_->Windows().trayAvailable = [this] { return trayAvailable_; };
     trayAvailable_ = true;
     application_ = std::make_unique<controls::Application>(*platform_);
-    ::Application = application_.get();
-    application_->SetMainFormOnTaskBar(true);
-    application_->SetTitle(u"Velmora");
-    application_->CreateForm(Form1);
+    ui::StartProgram(*application_);
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Window()));
   }
   void cleanup() {
-    application_->DestroyForms();
-    Form1 = nullptr;
-    ::Application = nullptr;
+    ui::EndProgram(*application_);
     application_.reset();
     platform_.reset();
   }

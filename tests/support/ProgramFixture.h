@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "controls/Application.h"
-#include "controls/StyleManager.h"
 #include "core/Countdown.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "ui/Project1.h"
 #include "ui/Unit1.h"
 
 namespace testing_support {
@@ -23,12 +23,7 @@ class ProgramFixture : public ::testing::Test {
   // Runs the main block's steps up to creating the window.
   void StartProgram() {
     application = std::make_unique<controls::Application>(platform);
-    ::Application = application.get();
-    application->Initialize();
-    application->SetMainFormOnTaskBar(true);
-    application->SetTitle(u"Velmora");
-    controls::TrySetStyle(*application, u"Amethyst Kamri");
-    application->CreateForm(Form1);
+    ui::StartProgram(*application);
   }
 
   void SetUp() override {
@@ -38,11 +33,8 @@ class ProgramFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (application) ui::EndProgram(*application);
     application.reset();
-    ::Application = nullptr;
-    Form1 = nullptr;
-    ProgramName.clear();
-    ProgramId.clear();
   }
 
   headless::HeadlessOs& System() { return platform.System(); }

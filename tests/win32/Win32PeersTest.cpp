@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "controls/Application.h"
-#include "controls/StyleManager.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WideText.h"
 #include "shell/Unit_Function.h"
+#include "ui/Project1.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -35,21 +35,13 @@ class Win32Window : public ::testing::Test {
 
   void SetUp() override {
     application = std::make_unique<controls::Application>(platform);
-    ::Application = application.get();
-    application->Initialize();
-    application->SetMainFormOnTaskBar(true);
-    application->SetTitle(u"Velmora");
-    controls::TrySetStyle(*application, u"Amethyst Kamri");
-    application->CreateForm(Form1);
+    ui::StartProgram(*application);
     Form1->Show();
     Pump();
   }
   void TearDown() override {
+    ui::EndProgram(*application);
     application.reset();
-    ::Application = nullptr;
-    Form1 = nullptr;
-    ProgramName.clear();
-    ProgramId.clear();
   }
 
   HWND Form() const { return WindowOf(Form1); }
