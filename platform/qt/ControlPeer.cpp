@@ -18,6 +18,12 @@ ControlPeer::~ControlPeer() {
   delete widget_.data();
 }
 
+void ControlPeer::ShowAsDescribed() {
+  PlaceAtBounds();
+  ApplyFont();
+  widget_->setVisible(control_.Visible());
+}
+
 void ControlPeer::PlaceAtBounds() {
   const controls::Bounds& bounds = control_.BoundsRect();
   widget_->setGeometry(platform_.Scaled(control_, bounds.left), platform_.Scaled(control_, bounds.top),

@@ -21,6 +21,8 @@ class ControlPeer : public controls::ComponentPeer {
   void Changed(controls::Property property) override;
 
  protected:
+  // Gives a newly made widget the control's place, font and visibility.
+  void ShowAsDescribed();
   void PlaceAtBounds();
   void ApplyFont();
   QtPlatform& platform_;

@@ -42,9 +42,7 @@ class ButtonPeer : public ControlPeer {
     push->setDefault(button.Default());
     push->setText(ToQString(button.Caption()));
     QObject::connect(push, &QPushButton::clicked, push, [this] { button_.Click(); });
-    PlaceAtBounds();
-    ApplyFont();
-    push->setVisible(button.Visible());
+    ShowAsDescribed();
   }
   void Changed(controls::Property property) override {
     ControlPeer::Changed(property);
@@ -68,10 +66,8 @@ class LabelPeer : public ControlPeer {
     // itself would only show as a patch where the group box's own frame
     // shades its inside.
     qlabel->setAutoFillBackground(false);
-    PlaceAtBounds();
-    ApplyFont();
+    ShowAsDescribed();
     ShowCaption();
-    qlabel->setVisible(label.Visible());
   }
   void Changed(controls::Property property) override {
     ControlPeer::Changed(property);
@@ -96,9 +92,7 @@ class EditPeer : public ControlPeer {
     line->setText(ToQString(edit.Text()));
     QObject::connect(line, &QLineEdit::textEdited, line,
                      [this](const QString& text) { edit_.TextTyped(FromQString(text)); });
-    PlaceAtBounds();
-    ApplyFont();
-    line->setVisible(edit.Visible());
+    ShowAsDescribed();
   }
   void Changed(controls::Property property) override {
     ControlPeer::Changed(property);
@@ -126,9 +120,7 @@ class SpinEditPeer : public ControlPeer {
       for (int i = 0; i < steps; ++i) spin_.StepUp();
       for (int i = 0; i > steps; --i) spin_.StepDown();
     };
-    PlaceAtBounds();
-    ApplyFont();
-    box->setVisible(spin.Visible());
+    ShowAsDescribed();
   }
   void Changed(controls::Property property) override {
     ControlPeer::Changed(property);
@@ -151,9 +143,7 @@ class ComboBoxPeer : public ControlPeer {
     box->setEditable(false);
     ShowItems();
     QObject::connect(box, &QComboBox::activated, box, [this](int index) { combo_.Choose(index); });
-    PlaceAtBounds();
-    ApplyFont();
-    box->setVisible(combo.Visible());
+    ShowAsDescribed();
   }
   void Changed(controls::Property property) override {
     ControlPeer::Changed(property);
@@ -176,9 +166,7 @@ class GroupBoxPeer : public ControlPeer {
   GroupBoxPeer(QtPlatform& platform, controls::GroupBox& group)
       : ControlPeer(platform, group, MakeWidget<QGroupBox>(platform, group)) {
     static_cast<QGroupBox*>(Widget())->setTitle(ToQString(group.Caption()));
-    PlaceAtBounds();
-    ApplyFont();
-    Widget()->setVisible(group.Visible());
+    ShowAsDescribed();
   }
 };
 
@@ -188,9 +176,7 @@ class StatusBarPeer : public ControlPeer {
       : ControlPeer(platform, bar, MakeWidget<QStatusBar>(platform, bar)) {
     // The window has a fixed size: a grip would only suggest otherwise.
     static_cast<QStatusBar*>(Widget())->setSizeGripEnabled(false);
-    PlaceAtBounds();
-    ApplyFont();
-    Widget()->setVisible(bar.Visible());
+    ShowAsDescribed();
   }
 };
 
@@ -234,12 +220,10 @@ PageControlPeer::PageControlPeer(QtPlatform& platform, controls::PageControl& co
   tabs_ = new QButtonGroup(Widget());
   tabs_->setExclusive(true);
   stack_ = new QStackedWidget(Widget());
-  PlaceAtBounds();
-  ApplyFont();
+  ShowAsDescribed();
   const int inset = platform_.Scaled(control_, kPageInset);
   const int top = platform_.Scaled(control_, kTabTop + kTabHeight + kTabSpacing);
   stack_->setGeometry(inset, top, Widget()->width() - 2 * inset, Widget()->height() - top - inset);
-  Widget()->setVisible(control.Visible());
 }
 
 PageControlPeer::Page PageControlPeer::AddPage(controls::TabSheet& sheet) {

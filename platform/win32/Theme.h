@@ -58,6 +58,14 @@ class Theme {
   Brush editBrush_;
 };
 
+// Sets a part's text and background colours on a device context and returns
+// the brush that paints the rest of it.
+inline HBRUSH PaintWith(HDC dc, const PartColours& colours) {
+  SetTextColor(dc, colours.text);
+  SetBkColor(dc, colours.background);
+  return colours.brush;
+}
+
 // 0xRRGGBB as GDI's 0x00BBGGRR.
 inline COLORREF FromRgb(std::uint32_t rgb) {
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);

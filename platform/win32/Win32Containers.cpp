@@ -30,9 +30,7 @@ class GroupBoxPeer : public ControlPeer {
     frame.top += metrics.tmHeight / 2;
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     if (!groupBox_.Caption().empty()) {
-      PartColours colours = CurrentTheme().Window();
-      SetTextColor(dc, colours.text);
-      SetBkColor(dc, colours.background);
+      PaintWith(dc, CurrentTheme().Window());
       SetBkMode(dc, OPAQUE);
       std::wstring caption = L" " + Wide(groupBox_.Caption()) + L" ";
       TextOutW(dc, form_.Scaling()(8), 0, caption.c_str(), static_cast<int>(caption.size()));

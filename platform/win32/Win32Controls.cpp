@@ -22,10 +22,7 @@ text::String WindowText(HWND window) {
 HBRUSH EditColours(HDC dc) {
   const Theme& theme = CurrentTheme();
   if (!theme.Applied()) return nullptr;
-  PartColours colours = theme.Edit();
-  SetTextColor(dc, colours.text);
-  SetBkColor(dc, colours.background);
-  return colours.brush;
+  return PaintWith(dc, theme.Edit());
 }
 
 class ButtonPeer : public ControlPeer {
@@ -66,12 +63,10 @@ class LabelPeer : public ControlPeer {
     }
   }
   HBRUSH ControlColour(HDC dc) override {
-    PartColours colours = CurrentTheme().Window();
-    std::optional<std::uint32_t> own = label_.EffectiveFont().color;
-    SetTextColor(dc, own ? static_cast<COLORREF>(*own) : colours.text);
-    SetBkColor(dc, colours.background);
+    HBRUSH brush = PaintWith(dc, CurrentTheme().Window());
+    if (std::optional<std::uint32_t> own = label_.EffectiveFont().color) SetTextColor(dc, static_cast<COLORREF>(*own));
     SetBkMode(dc, TRANSPARENT);
-    return colours.brush;
+    return brush;
   }
 
  private:

@@ -75,10 +75,7 @@ void WindowPeer::Route(HWND window) {
 HBRUSH WindowPeer::ControlColour(HDC dc) {
   const Theme& theme = CurrentTheme();
   if (!theme.Applied()) return nullptr;
-  PartColours colours = theme.Window();
-  SetTextColor(dc, colours.text);
-  SetBkColor(dc, colours.background);
-  return colours.brush;
+  return PaintWith(dc, theme.Window());
 }
 
 WindowPeer* PeerOf(HWND window) {
@@ -112,10 +109,7 @@ bool RouteToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
         brush = peer->ControlColour(dc);
       } else if (CurrentTheme().Applied()) {
         // A part of a control that has no peer of its own: a combo box's list.
-        PartColours colours = CurrentTheme().Edit();
-        SetTextColor(dc, colours.text);
-        SetBkColor(dc, colours.background);
-        brush = colours.brush;
+        brush = PaintWith(dc, CurrentTheme().Edit());
       }
       if (brush == nullptr) return false;
       result = reinterpret_cast<LRESULT>(brush);
