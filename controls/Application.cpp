@@ -46,6 +46,22 @@ void Application::FormClosed(Form& form) {
   if (&form == mainForm_) Terminate();
 }
 
+void Application::Dispatch(const NotifyEvent& event) {
+  if (dispatching_) {
+    event();
+    return;
+  }
+  dispatching_ = true;
+  try {
+    event();
+  } catch (const std::exception& error) {
+    dispatching_ = false;
+    HandleException(error);
+    return;
+  }
+  dispatching_ = false;
+}
+
 void Application::HandleException(const std::exception& error) {
   if (const auto* osError = dynamic_cast<const os::OsError*>(&error)) {
     ShowErrorBox(osError->Message());

@@ -49,6 +49,10 @@ class Application {
   bool Terminated() const { return terminated_; }
   void FormClosed(Form& form);
 
+  // Runs an event's handler as the message loop does: an error that reaches
+  // it goes to HandleException. Events raised from inside a handler belong
+  // to the outermost one, so an error is shown once.
+  void Dispatch(const NotifyEvent& event);
   // The default exception handler: an error box, then the program goes on.
   void HandleException(const std::exception& error);
   void ShowErrorBox(const String& message);
@@ -67,6 +71,7 @@ class Application {
   String title_;
   bool mainFormOnTaskBar_ = false;
   bool terminated_ = false;
+  bool dispatching_ = false;
 };
 
 }  // namespace controls

@@ -1,6 +1,12 @@
 #include "controls/Button.h"
 
+#include "controls/ComponentVisitor.h"
+#include "controls/Platform.h"
+
 namespace controls {
+
+void Button::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> Button::CreatePeer(Platform& platform) { return platform.CreateButtonPeer(*this); }
 
 void Button::SetCaption(const String& caption) {
   Assign(caption_, caption, Property::Caption);

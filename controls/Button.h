@@ -7,6 +7,8 @@ class Button : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "Button"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
   const String& Caption() const { return caption_; }
   void SetCaption(const String& caption);
@@ -14,7 +16,7 @@ class Button : public Control {
   bool Default() const { return default_; }
 
   // The user (or code) pressed the button.
-  void Click() { OnClick(); }
+  void Click() { Raise(OnClick); }
   NotifyEvent OnClick = DoNothing();
 
   bool LoadProperty(const std::string& key, const DescriptionValue& value) override;

@@ -1,6 +1,12 @@
 #include "controls/ComboBox.h"
 
+#include "controls/ComponentVisitor.h"
+#include "controls/Platform.h"
+
 namespace controls {
+
+void ComboBox::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> ComboBox::CreatePeer(Platform& platform) { return platform.CreateComboBoxPeer(*this); }
 
 namespace {
 int Normalised(int index, std::size_t count) {

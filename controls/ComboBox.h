@@ -11,6 +11,8 @@ class ComboBox : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "ComboBox"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
   const std::vector<String>& Items() const { return items_; }
   int ItemIndex() const { return itemIndex_; }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "controls/Application.h"
 #include "controls/Form.h"
 
 namespace controls {
@@ -44,6 +45,14 @@ bool Component::LoadEvent(const DescriptionValue& value, NotifyEvent& event) {
   }
   event = std::move(handler);
   return true;
+}
+
+void Component::Raise(const NotifyEvent& event) const {
+  if (owner_ == nullptr) {
+    event();
+    return;
+  }
+  owner_->App().Dispatch(event);
 }
 
 void Control::SetVisible(bool visible) {
@@ -99,9 +108,9 @@ bool Control::LoadProperty(const std::string& key, const DescriptionValue& value
     }
   } else if (key == "Font.Color") {
     if (value.kind == DescriptionValue::Kind::Identifier && value.text == u"clNone") {
-      fontColor_ = std::optional<std::uint32_t>();
+      fontColor_ = std::optional<BgrColour>();
     } else {
-      fontColor_ = static_cast<std::uint32_t>(ReadInt(value));
+      fontColor_ = BgrColour{static_cast<std::uint32_t>(ReadInt(value))};
     }
   } else if (key == "Font.Charset") {
     // The program's text is UTF-16 throughout; the charset is accepted and not needed.

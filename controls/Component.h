@@ -15,8 +15,10 @@
 namespace controls {
 
 class Component;
+class ComponentVisitor;
 class Control;
 class Form;
+class Platform;
 
 // What changed on a component; a peer re-reads that part of its owner.
 enum class Property {
@@ -49,11 +51,18 @@ inline NotifyEvent DoNothing() {
   return [] {};
 }
 
+// A colour as the window description writes it: 0x00BBGGRR. Style files
+// write theirs the other way round (RgbColour); the two never mix.
+struct BgrColour {
+  std::uint32_t value = 0;
+  bool operator==(const BgrColour&) const = default;
+};
+
 struct Font {
   String name;
   int height = 0;  // negative: character height in pixels
   bool bold = false;
-  std::optional<std::uint32_t> color;  // 0x00BBGGRR; none (clNone): the default text colour
+  std::optional<BgrColour> color;  // none (clNone): the default text colour
 };
 
 struct Bounds {
@@ -80,6 +89,11 @@ class Component {
   void SetName(const String& name) { name_ = name; }
   Form* Owner() const { return owner_; }
   virtual std::string KindName() const = 0;
+  // Hands the component to the visitor's function for its own kind.
+  virtual void Accept(ComponentVisitor& visitor) = 0;
+  // Asks the platform for the native peer of this kind; null where the kind
+  // has none.
+  virtual std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) = 0;
 
   ComponentPeer* Peer() const { return peer_.get(); }
   void AttachPeer(std::unique_ptr<ComponentPeer> peer) { peer_ = std::move(peer); }
@@ -104,6 +118,9 @@ class Component {
   }
   // Binds an event named in the description to a handler of the owner form.
   bool LoadEvent(const DescriptionValue& value, NotifyEvent& event);
+  // Runs an event's handler; an error it raises goes to the application's
+  // default handler (an error box), and the program goes on.
+  void Raise(const NotifyEvent& event) const;
 
  private:
   String name_;
@@ -147,7 +164,7 @@ class Control : public Component {
   std::optional<String> fontName_;
   std::optional<int> fontHeight_;
   std::optional<bool> fontBold_;
-  std::optional<std::optional<std::uint32_t>> fontColor_;
+  std::optional<std::optional<BgrColour>> fontColor_;
   Control* parent_ = nullptr;
   std::vector<Control*> children_;
   Bounds bounds_;

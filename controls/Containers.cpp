@@ -1,8 +1,23 @@
 #include "controls/Containers.h"
 
-#include "controls/Form.h"
+#include "controls/ComponentVisitor.h"
+#include "controls/Platform.h"
+
+#include "controls/Kinds.h"
 
 namespace controls {
+
+void GroupBox::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> GroupBox::CreatePeer(Platform& platform) { return platform.CreateGroupBoxPeer(*this); }
+
+void StatusBar::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> StatusBar::CreatePeer(Platform& platform) { return platform.CreateStatusBarPeer(*this); }
+
+void PageControl::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> PageControl::CreatePeer(Platform& platform) { return platform.CreatePageControlPeer(*this); }
+
+void TabSheet::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> TabSheet::CreatePeer(Platform& platform) { return platform.CreateTabSheetPeer(*this); }
 
 bool GroupBox::LoadProperty(const std::string& key, const DescriptionValue& value) {
   if (key == "Caption") {
@@ -27,7 +42,7 @@ bool TabSheet::LoadProperty(const std::string& key, const DescriptionValue& valu
 std::vector<TabSheet*> PageControl::Pages() const {
   std::vector<TabSheet*> pages;
   for (Control* child : Children()) {
-    if (auto* page = dynamic_cast<TabSheet*>(child)) pages.push_back(page);
+    if (auto* page = As<TabSheet>(child)) pages.push_back(page);
   }
   return pages;
 }

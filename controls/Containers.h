@@ -11,6 +11,8 @@ class GroupBox : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "GroupBox"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
   const String& Caption() const { return caption_; }
   bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
 
@@ -22,12 +24,16 @@ class StatusBar : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "StatusBar"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 };
 
 class TabSheet : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "TabSheet"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
   const String& Caption() const { return caption_; }
   void SetCaption(const String& caption);
   bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
@@ -42,6 +48,8 @@ class PageControl : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "PageControl"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
   // The pages, in the order of the description.
   std::vector<TabSheet*> Pages() const;

@@ -1,6 +1,12 @@
 #include "controls/Edit.h"
 
+#include "controls/ComponentVisitor.h"
+#include "controls/Platform.h"
+
 namespace controls {
+
+void Edit::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> Edit::CreatePeer(Platform& platform) { return platform.CreateEditPeer(*this); }
 
 void Edit::SetText(const String& text) {
   Assign(text_, text, Property::Text);

@@ -7,6 +7,8 @@ class Edit : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "Edit"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
   const String& Text() const { return text_; }
   // Sets the text from code; the peer shows it.

@@ -4,17 +4,14 @@
 #include <map>
 
 #include "controls/Application.h"
-#include "controls/ComboBox.h"
-#include "controls/Containers.h"
-#include "controls/Edit.h"
-#include "controls/Label.h"
-#include "controls/Menu.h"
+#include "controls/ComponentVisitor.h"
+#include "controls/Kinds.h"
 #include "controls/Platform.h"
-#include "controls/SpinEdit.h"
-#include "controls/Timer.h"
-#include "controls/TrayIcon.h"
 
 namespace controls {
+
+void Form::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> Form::CreatePeer(Platform& platform) { return platform.CreateFormPeer(*this); }
 
 namespace {
 
@@ -74,11 +71,7 @@ void Form::Create(const std::string& descriptionUtf8) {
   Loaded();
   for (const auto& component : components_) component->Loaded();
   AttachPeers();
-  try {
-    OnCreate();
-  } catch (const std::exception& error) {
-    application_.HandleException(error);
-  }
+  Raise(OnCreate);
 }
 
 void Form::LoadObject(const ObjectDescription& description, Control* parent, Component* container) {
@@ -90,13 +83,13 @@ void Form::LoadObject(const ObjectDescription& description, Control* parent, Com
   raw->SetName(description.name);
   components_.push_back(std::move(component));
 
-  auto* control = dynamic_cast<Control*>(raw);
+  auto* control = As<Control>(raw);
   if (control != nullptr) {
-    if (dynamic_cast<Control*>(container) != parent) Fail(description, "a control inside a menu");
+    if (As<Control>(container) != parent) Fail(description, "a control inside a menu");
     control->SetParent(parent);
     parent->AddChild(control);
-  } else if (auto* item = dynamic_cast<MenuItem*>(raw)) {
-    auto* menu = dynamic_cast<PopupMenu*>(container);
+  } else if (auto* item = As<MenuItem>(raw)) {
+    auto* menu = As<PopupMenu>(container);
     if (menu == nullptr) Fail(description, "a menu item outside a popup menu");
     menu->AddItem(item);
   } else if (container != this) {
@@ -122,8 +115,8 @@ void Form::ApplyProperties(Component& component, const ObjectDescription& descri
 
 void Form::AttachPeers() {
   Platform& platform = application_.GetPlatform();
-  AttachPeer(platform.CreatePeer(*this));
-  for (const auto& component : components_) component->AttachPeer(platform.CreatePeer(*component));
+  AttachPeer(CreatePeer(platform));
+  for (const auto& component : components_) component->AttachPeer(component->CreatePeer(platform));
 }
 
 void Form::FocusControl(Control* control) {
@@ -141,7 +134,7 @@ void Form::FocusMoved(Control* control) {
 
 void Form::PressEnter() {
   for (const auto& component : components_) {
-    auto* button = dynamic_cast<Button*>(component.get());
+    auto* button = As<Button>(component.get());
     if (button != nullptr && button->Default() && button->Visible() && button->Enabled()) {
       button->Click();
       return;

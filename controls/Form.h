@@ -18,6 +18,8 @@ class Form : public Control {
   explicit Form(Application& application);
   ~Form() override;
   std::string KindName() const override { return "Form"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
   // The class name the description's root object must carry.
   virtual std::string ClassName() const = 0;
 

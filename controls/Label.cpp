@@ -1,6 +1,12 @@
 #include "controls/Label.h"
 
+#include "controls/ComponentVisitor.h"
+#include "controls/Platform.h"
+
 namespace controls {
+
+void Label::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> Label::CreatePeer(Platform& platform) { return platform.CreateLabelPeer(*this); }
 
 void Label::SetCaption(const String& caption) {
   Assign(caption_, caption, Property::Caption);

@@ -9,6 +9,8 @@ class Label : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "Label"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
   const String& Caption() const { return caption_; }
   void SetCaption(const String& caption);

@@ -1,6 +1,17 @@
 #include "controls/Menu.h"
 
+#include "controls/ComponentVisitor.h"
+#include "controls/Platform.h"
+
 namespace controls {
+
+void PopupMenu::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+// Menus are built natively by the tray icon's peer when it shows them.
+std::unique_ptr<ComponentPeer> PopupMenu::CreatePeer(Platform&) { return nullptr; }
+
+void MenuItem::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+// Menus are built natively by the tray icon's peer when it shows them.
+std::unique_ptr<ComponentPeer> MenuItem::CreatePeer(Platform&) { return nullptr; }
 
 bool MenuItem::LoadProperty(const std::string& key, const DescriptionValue& value) {
   if (key == "Caption") {

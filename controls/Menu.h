@@ -10,10 +10,12 @@ class MenuItem : public Component {
  public:
   using Component::Component;
   std::string KindName() const override { return "MenuItem"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
   const String& Caption() const { return caption_; }
   // The user (or code) chose the item.
-  void Click() { OnClick(); }
+  void Click() { Raise(OnClick); }
   NotifyEvent OnClick = DoNothing();
 
   bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
@@ -26,6 +28,8 @@ class PopupMenu : public Component {
  public:
   using Component::Component;
   std::string KindName() const override { return "PopupMenu"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
   const std::vector<MenuItem*>& Items() const { return items_; }
   void AddItem(MenuItem* item) { items_.push_back(item); }

@@ -12,6 +12,18 @@
 namespace controls {
 
 class Application;
+class Button;
+class ComboBox;
+class Edit;
+class Form;
+class GroupBox;
+class Label;
+class PageControl;
+class SpinEdit;
+class StatusBar;
+class TabSheet;
+class Timer;
+class TrayIcon;
 
 class ApplicationPeer {
  public:
@@ -34,8 +46,23 @@ class Platform {
   // A resource of the program file by type and name, or none.
   virtual std::optional<std::string> LoadResource(const String& type, const String& name) = 0;
   virtual std::unique_ptr<ApplicationPeer> CreateApplicationPeer(Application& application) = 0;
-  // The native peer of a component, or null where the kind needs none.
-  virtual std::unique_ptr<ComponentPeer> CreatePeer(Component& component) = 0;
+
+  // The native peer of each kind of component, asked for by the component
+  // itself; null where the platform gives that kind none. Menus have no
+  // function here: the tray icon's peer builds its menu when it is shown.
+  using PeerPointer = std::unique_ptr<ComponentPeer>;
+  virtual PeerPointer CreateFormPeer(Form& form) = 0;
+  virtual PeerPointer CreateButtonPeer(Button& button) = 0;
+  virtual PeerPointer CreateLabelPeer(Label& label) = 0;
+  virtual PeerPointer CreateEditPeer(Edit& edit) = 0;
+  virtual PeerPointer CreateSpinEditPeer(SpinEdit& spinEdit) = 0;
+  virtual PeerPointer CreateComboBoxPeer(ComboBox& comboBox) = 0;
+  virtual PeerPointer CreateGroupBoxPeer(GroupBox& groupBox) = 0;
+  virtual PeerPointer CreateStatusBarPeer(StatusBar& statusBar) = 0;
+  virtual PeerPointer CreatePageControlPeer(PageControl& pageControl) = 0;
+  virtual PeerPointer CreateTabSheetPeer(TabSheet& tabSheet) = 0;
+  virtual PeerPointer CreateTimerPeer(Timer& timer) = 0;
+  virtual PeerPointer CreateTrayIconPeer(TrayIcon& trayIcon) = 0;
 };
 
 }  // namespace controls

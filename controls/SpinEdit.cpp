@@ -1,10 +1,16 @@
 #include "controls/SpinEdit.h"
 
+#include "controls/ComponentVisitor.h"
+#include "controls/Platform.h"
+
 #include <algorithm>
 #include <limits>
 #include <string>
 
 namespace controls {
+
+void SpinEdit::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> SpinEdit::CreatePeer(Platform& platform) { return platform.CreateSpinEditPeer(*this); }
 
 std::optional<std::int32_t> ParseInt32(const String& text) {
   std::size_t i = 0;

@@ -13,6 +13,8 @@ class SpinEdit : public Edit {
  public:
   using Edit::Edit;
   std::string KindName() const override { return "SpinEdit"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
   std::int32_t MinValue() const { return minValue_; }
   std::int32_t MaxValue() const { return maxValue_; }

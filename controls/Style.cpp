@@ -28,9 +28,9 @@ std::optional<std::uint32_t> ParseColour(std::string_view s) {
 
 }  // namespace
 
-std::uint32_t Style::Colour(const std::string& part, std::uint32_t fallback) const {
+RgbColour Style::Colour(const std::string& part, std::uint32_t fallbackRgb) const {
   auto it = colours.find(part);
-  return it == colours.end() ? fallback : it->second;
+  return it == colours.end() ? RgbColour{fallbackRgb} : it->second;
 }
 
 std::optional<Style> ParseStyle(std::string_view utf8) {
@@ -50,7 +50,7 @@ std::optional<Style> ParseStyle(std::string_view utf8) {
     }
     std::optional<std::uint32_t> colour = ParseColour(value);
     if (!colour) return std::nullopt;
-    style.colours[key] = *colour;
+    style.colours[key] = RgbColour{*colour};
   }
   if (style.name.empty()) return std::nullopt;
   return style;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,21 @@ namespace controls {
 
 using text::String;
 
+// A colour as a style file writes it: 0xRRGGBB. The window description
+// writes its colours the other way round (BgrColour); the two never mix.
+struct RgbColour {
+  std::uint32_t value = 0;
+  bool operator==(const RgbColour&) const = default;
+  bool operator==(std::uint32_t rgb) const { return value == rgb; }
+  friend std::ostream& operator<<(std::ostream& out, const RgbColour& colour) { return out << colour.value; }
+};
+
 struct Style {
   String name;
-  std::map<std::string, std::uint32_t> colours;  // 0xRRGGBB
+  std::map<std::string, RgbColour> colours;
 
-  // The colour of a part, or the fallback when the style leaves it out.
-  std::uint32_t Colour(const std::string& part, std::uint32_t fallback) const;
+  // The colour of a part, or the fallback (0xRRGGBB) when the style leaves it out.
+  RgbColour Colour(const std::string& part, std::uint32_t fallbackRgb) const;
 };
 
 inline constexpr const char* kStyleColours[] = {

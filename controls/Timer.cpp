@@ -1,6 +1,12 @@
 #include "controls/Timer.h"
 
+#include "controls/ComponentVisitor.h"
+#include "controls/Platform.h"
+
 namespace controls {
+
+void Timer::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> Timer::CreatePeer(Platform& platform) { return platform.CreateTimerPeer(*this); }
 
 void Timer::SetEnabled(bool enabled) {
   Assign(enabled_, enabled, Property::TimerState);
@@ -14,7 +20,7 @@ void Timer::SetInterval(int milliseconds) {
 
 bool Timer::Deliver() {
   if (!enabled_) return false;
-  OnTimer();
+  Raise(OnTimer);
   return true;
 }
 

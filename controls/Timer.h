@@ -11,6 +11,8 @@ class Timer : public Component {
  public:
   using Component::Component;
   std::string KindName() const override { return "Timer"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -1,8 +1,14 @@
 #include "controls/TrayIcon.h"
 
-#include "controls/Form.h"
+#include "controls/ComponentVisitor.h"
+#include "controls/Platform.h"
+
+#include "controls/Kinds.h"
 
 namespace controls {
+
+void TrayIcon::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
+std::unique_ptr<ComponentPeer> TrayIcon::CreatePeer(Platform& platform) { return platform.CreateTrayIconPeer(*this); }
 
 void TrayIcon::SetHint(const String& hint) {
   Assign(hint_, hint, Property::Hint);
@@ -33,7 +39,7 @@ bool TrayIcon::LoadProperty(const std::string& key, const DescriptionValue& valu
 
 void TrayIcon::Loaded() {
   if (menuName_.empty() || Owner() == nullptr) return;
-  menu_ = dynamic_cast<PopupMenu*>(Owner()->FindComponent(menuName_));
+  menu_ = As<PopupMenu>(Owner()->FindComponent(menuName_));
   if (menu_ == nullptr) throw DescriptionError("window description: no popup menu " + text::ToUtf8(menuName_));
 }
 

@@ -9,6 +9,8 @@ class TrayIcon : public Component {
  public:
   using Component::Component;
   std::string KindName() const override { return "TrayIcon"; }
+  void Accept(ComponentVisitor& visitor) override;
+  std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
   const String& Hint() const { return hint_; }
   void SetHint(const String& hint);
@@ -19,7 +21,7 @@ class TrayIcon : public Component {
   PopupMenu* Menu() const { return menu_; }
 
   // A double click on the icon, with any mouse button.
-  void DoubleClick() { OnDblClick(); }
+  void DoubleClick() { Raise(OnDblClick); }
   NotifyEvent OnDblClick = DoNothing();
 
   bool LoadProperty(const std::string& key, const DescriptionValue& value) override;

@@ -24,7 +24,16 @@ void EndProgram(controls::Application& application) {
 
 int Project1(controls::Platform& platform) {
   controls::Application application(platform);
-  StartProgram(application);
+  try {
+    StartProgram(application);
+  } catch (const std::exception& error) {
+    // Only a broken program file gets here (its window description or
+    // style): there is no window to run, so the error is shown and the
+    // program ends.
+    application.HandleException(error);
+    EndProgram(application);
+    return 1;
+  }
   application.Run();
   EndProgram(application);
   return 0;

@@ -6,6 +6,8 @@
 
 namespace ui {
 
+// An error that stops the start-up (a broken window description) is shown
+// in the application's error box and ends the program with status 1.
 int Project1(controls::Platform& platform);
 
 // The main block's steps before the message loop, in their order: initialise

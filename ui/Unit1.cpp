@@ -1,5 +1,9 @@
 #include "ui/Unit1.h"
 
+#include <iterator>
+#include <type_traits>
+
+#include "controls/Kinds.h"
 #include "core/Countdown.h"
 #include "os/System.h"
 #include "shell/Unit_Function.h"
@@ -67,52 +71,69 @@ controls::NotifyEvent TForm1::FindHandler(const String& name) {
 
 namespace {
 
-template <class T>
-void Bind(const controls::Form& form, const char16_t* name, T*& field) {
-  field = dynamic_cast<T*>(form.FindComponent(name));
-  if (field == nullptr) {
-    throw controls::DescriptionError("window description: " + text::ToUtf8(name) + " is missing or of another kind");
-  }
+// Points a published member at the component of its name; false when the
+// component is of another kind.
+using Binder = bool (*)(TForm1& form, controls::Component* component);
+
+template <auto Member>
+bool BindMember(TForm1& form, controls::Component* component) {
+  using Kind = std::remove_pointer_t<std::remove_reference_t<decltype(form.*Member)>>;
+  form.*Member = controls::As<Kind>(component);
+  return form.*Member != nullptr;
 }
+
+struct PublishedComponent {
+  const char16_t* name;
+  Binder bind;
+};
+
+// The published components, in declaration order: the one list from which
+// their names and their binding come.
+constexpr PublishedComponent kPublishedComponents[] = {
+    {u"StatusBar1", &BindMember<&TForm1::StatusBar1>},
+    {u"Button_SYSICO", &BindMember<&TForm1::Button_SYSICO>},
+    {u"Edit_SoftVer", &BindMember<&TForm1::Edit_SoftVer>},
+    {u"PageControl1", &BindMember<&TForm1::PageControl1>},
+    {u"TabSheet1", &BindMember<&TForm1::TabSheet1>},
+    {u"GroupBox2", &BindMember<&TForm1::GroupBox2>},
+    {u"Label1", &BindMember<&TForm1::Label1>},
+    {u"Label3", &BindMember<&TForm1::Label3>},
+    {u"Button1", &BindMember<&TForm1::Button1>},
+    {u"SpinEdit1", &BindMember<&TForm1::SpinEdit1>},
+    {u"SpinEdit2", &BindMember<&TForm1::SpinEdit2>},
+    {u"SpinEdit3", &BindMember<&TForm1::SpinEdit3>},
+    {u"ComboBox1", &BindMember<&TForm1::ComboBox1>},
+    {u"TabSheet2", &BindMember<&TForm1::TabSheet2>},
+    {u"GroupBox1", &BindMember<&TForm1::GroupBox1>},
+    {u"Label2", &BindMember<&TForm1::Label2>},
+    {u"Button2", &BindMember<&TForm1::Button2>},
+    {u"Button3", &BindMember<&TForm1::Button3>},
+    {u"TrayIcon1", &BindMember<&TForm1::TrayIcon1>},
+    {u"PopupMenu1", &BindMember<&TForm1::PopupMenu1>},
+    {u"N1", &BindMember<&TForm1::N1>},
+    {u"N2", &BindMember<&TForm1::N2>},
+    {u"N3", &BindMember<&TForm1::N3>},
+    {u"N4", &BindMember<&TForm1::N4>},
+    {u"Timer1", &BindMember<&TForm1::Timer1>},
+};
 
 }  // namespace
 
 std::vector<String> TForm1::PublishedComponentNames() const {
-  return {u"StatusBar1", u"Button_SYSICO", u"Edit_SoftVer", u"PageControl1", u"TabSheet1", u"GroupBox2",
-          u"Label1",     u"Label3",        u"Button1",      u"SpinEdit1",    u"SpinEdit2", u"SpinEdit3",
-          u"ComboBox1",  u"TabSheet2",     u"GroupBox1",    u"Label2",       u"Button2",   u"Button3",
-          u"TrayIcon1",  u"PopupMenu1",    u"N1",           u"N2",           u"N3",        u"N4",
-          u"Timer1"};
+  std::vector<String> names;
+  for (const PublishedComponent& published : kPublishedComponents) names.emplace_back(published.name);
+  return names;
 }
 
 void TForm1::Loaded() {
   controls::Form::Loaded();
-  Bind(*this, u"StatusBar1", StatusBar1);
-  Bind(*this, u"Button_SYSICO", Button_SYSICO);
-  Bind(*this, u"Edit_SoftVer", Edit_SoftVer);
-  Bind(*this, u"PageControl1", PageControl1);
-  Bind(*this, u"TabSheet1", TabSheet1);
-  Bind(*this, u"GroupBox2", GroupBox2);
-  Bind(*this, u"Label1", Label1);
-  Bind(*this, u"Label3", Label3);
-  Bind(*this, u"Button1", Button1);
-  Bind(*this, u"SpinEdit1", SpinEdit1);
-  Bind(*this, u"SpinEdit2", SpinEdit2);
-  Bind(*this, u"SpinEdit3", SpinEdit3);
-  Bind(*this, u"ComboBox1", ComboBox1);
-  Bind(*this, u"TabSheet2", TabSheet2);
-  Bind(*this, u"GroupBox1", GroupBox1);
-  Bind(*this, u"Label2", Label2);
-  Bind(*this, u"Button2", Button2);
-  Bind(*this, u"Button3", Button3);
-  Bind(*this, u"TrayIcon1", TrayIcon1);
-  Bind(*this, u"PopupMenu1", PopupMenu1);
-  Bind(*this, u"N1", N1);
-  Bind(*this, u"N2", N2);
-  Bind(*this, u"N3", N3);
-  Bind(*this, u"N4", N4);
-  Bind(*this, u"Timer1", Timer1);
-  if (Components().size() != PublishedComponentNames().size()) {
+  for (const PublishedComponent& published : kPublishedComponents) {
+    if (!published.bind(*this, FindComponent(published.name))) {
+      throw controls::DescriptionError("window description: " + text::ToUtf8(published.name) +
+                                       " is missing or of another kind");
+    }
+  }
+  if (Components().size() != std::size(kPublishedComponents)) {
     throw controls::DescriptionError("window description: components beyond the published ones");
   }
 }

@@ -61,12 +61,10 @@ std::unique_ptr<controls::ApplicationPeer> HeadlessPlatform::CreateApplicationPe
   return std::make_unique<HeadlessApplicationPeer>(*this, application, handle);
 }
 
-std::unique_ptr<controls::ComponentPeer> HeadlessPlatform::CreatePeer(controls::Component& component) {
-  auto* form = dynamic_cast<controls::Form*>(&component);
-  if (form == nullptr) return nullptr;
+controls::Platform::PeerPointer HeadlessPlatform::CreateFormPeer(controls::Form& form) {
   os::WindowHandle handle = nextHandle_++;
-  system_.NameWindow(handle, text::ToUtf8(component.Name()));
-  return std::make_unique<HeadlessWindowPeer>(system_, *form, handle);
+  system_.NameWindow(handle, text::ToUtf8(form.Name()));
+  return std::make_unique<HeadlessWindowPeer>(system_, form, handle);
 }
 
 }  // namespace headless

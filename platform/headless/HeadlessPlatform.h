@@ -34,7 +34,19 @@ class HeadlessPlatform : public controls::Platform {
   os::OperatingSystem& Os() override { return system_; }
   std::optional<std::string> LoadResource(const String& type, const String& name) override;
   std::unique_ptr<controls::ApplicationPeer> CreateApplicationPeer(controls::Application& application) override;
-  std::unique_ptr<controls::ComponentPeer> CreatePeer(controls::Component& component) override;
+  // Only forms get a peer here: a window handle the recorder can name.
+  PeerPointer CreateFormPeer(controls::Form& form) override;
+  PeerPointer CreateButtonPeer(controls::Button&) override { return nullptr; }
+  PeerPointer CreateLabelPeer(controls::Label&) override { return nullptr; }
+  PeerPointer CreateEditPeer(controls::Edit&) override { return nullptr; }
+  PeerPointer CreateSpinEditPeer(controls::SpinEdit&) override { return nullptr; }
+  PeerPointer CreateComboBoxPeer(controls::ComboBox&) override { return nullptr; }
+  PeerPointer CreateGroupBoxPeer(controls::GroupBox&) override { return nullptr; }
+  PeerPointer CreateStatusBarPeer(controls::StatusBar&) override { return nullptr; }
+  PeerPointer CreatePageControlPeer(controls::PageControl&) override { return nullptr; }
+  PeerPointer CreateTabSheetPeer(controls::TabSheet&) override { return nullptr; }
+  PeerPointer CreateTimerPeer(controls::Timer&) override { return nullptr; }
+  PeerPointer CreateTrayIconPeer(controls::TrayIcon&) override { return nullptr; }
 
  private:
   HeadlessOs system_;

@@ -1,7 +1,7 @@
 #include "platform/qt/ControlPeer.h"
 
 #include "controls/Form.h"
-#include "platform/qt/QtStyle.h"
+#include "platform/qt/Style.h"
 #include "platform/qt/QtText.h"
 
 namespace qtplatform {
@@ -15,7 +15,6 @@ ControlPeer::ControlPeer(QtPlatform& platform, controls::Control& control, QWidg
 
 ControlPeer::~ControlPeer() {
   platform_.RemoveControl(control_);
-  delete widget_.data();
 }
 
 void ControlPeer::ShowAsDescribed() {
@@ -43,7 +42,7 @@ void ControlPeer::ApplyFont() {
 }
 
 void ControlPeer::Changed(controls::Property property) {
-  if (widget_.isNull()) return;
+  if (widget_.get() == nullptr) return;
   if (property == controls::Property::Visible) widget_->setVisible(control_.Visible());
   if (property == controls::Property::Enabled) widget_->setEnabled(control_.Enabled());
 }

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "controls/TrayIcon.h"
-#include "platform/qt/QtPlatform.h"
+#include "platform/qt/Platform.h"
 
 namespace qtplatform {
 

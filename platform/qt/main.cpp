@@ -1,5 +1,5 @@
 // The Linux desktop program.
-#include "platform/qt/QtPlatform.h"
+#include "platform/qt/Platform.h"
 #include "ui/Project1.h"
 
 int main(int argc, char** argv) {

@@ -12,8 +12,8 @@
 #include <chrono>
 
 #include "controls/Timer.h"
-#include "platform/qt/ControlPeers.h"
-#include "platform/qt/QtPlatform.h"
+#include "platform/qt/Controls.h"
+#include "platform/qt/Platform.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TimerPeer.h"
 #include "platform/qt/TrayIconPeer.h"

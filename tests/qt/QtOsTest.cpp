@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/qt/DesktopEntry.h"
-#include "platform/qt/QtOs.h"
+#include "platform/qt/Os.h"
 #include "platform/qt/QtText.h"
 #include "tests/qt/QtTests.h"
 #include "tests/qt/RecordingLauncher.h"

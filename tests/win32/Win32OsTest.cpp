@@ -5,7 +5,8 @@
 
 #include "os/System.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Win32Os.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Os.h"
 #include "shell/Unit_Shortcuts.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "controls/Application.h"
 #include "platform/win32/Dpi.h"
-#include "platform/win32/Win32Peers.h"
-#include "platform/win32/Win32Platform.h"
+#include "platform/win32/TrayIconPeer.h"
+#include "platform/win32/Platform.h"
 #include "platform/win32/WideText.h"
 #include "shell/Unit_Function.h"
 #include "ui/Project1.h"

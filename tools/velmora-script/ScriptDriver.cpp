@@ -5,6 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "controls/Kinds.h"
 #include "ui/Unit1.h"
 
 namespace script {
@@ -40,11 +41,13 @@ int ParseCount(const std::string& word) {
   return value;
 }
 
+using Value = std::optional<std::string>;
+
 template <class T>
 T& Find(const std::string& name) {
   controls::Component* component = Form1->FindComponent(text::FromUtf8(name));
   if (component == nullptr) throw ScriptError("no component named " + name);
-  auto* typed = dynamic_cast<T*>(component);
+  auto* typed = controls::As<T>(component);
   if (typed == nullptr) throw ScriptError(name + " is a " + component->KindName() + ", which cannot do that");
   return *typed;
 }
@@ -115,9 +118,9 @@ void ScriptDriver::Execute(const std::string& line) {
     std::string name = NextWord(rest);
     ExpectEnd(rest);
     controls::Component* component = Form1->FindComponent(text::FromUtf8(name));
-    if (auto* button = dynamic_cast<controls::Button*>(component)) {
+    if (auto* button = controls::As<controls::Button>(component)) {
       button->Click();
-    } else if (auto* item = dynamic_cast<controls::MenuItem*>(component)) {
+    } else if (auto* item = controls::As<controls::MenuItem>(component)) {
       item->Click();
     } else {
       throw ScriptError(name + " is not a button or a menu item");
@@ -146,6 +149,88 @@ void ScriptDriver::Execute(const std::string& line) {
   }
 }
 
+namespace {
+
+// The driver's readable properties, kind by kind; a kind that is a special
+// case of another reads the other's properties too.
+class PropertyReader {
+ public:
+  PropertyReader(const std::string& property, const headless::HeadlessPlatform& platform)
+      : property_(property), platform_(platform) {}
+
+  Value Of(const controls::Form& form) const {
+    if (property_ == "Caption") return text::ToUtf8(form.Caption());
+    if (property_ == "Showing") return Bool(platform_.System().IsWindowShown(form.Handle()));
+    return OfControl(form);
+  }
+  Value Of(const controls::Button& button) const {
+    if (property_ == "Caption") return text::ToUtf8(button.Caption());
+    return OfControl(button);
+  }
+  Value Of(const controls::Label& label) const {
+    if (property_ == "Caption") return text::ToUtf8(label.Caption());
+    return OfControl(label);
+  }
+  Value Of(const controls::Edit& field) const {
+    if (property_ == "Text") return text::ToUtf8(field.Text());
+    return OfControl(field);
+  }
+  Value Of(const controls::SpinEdit& spin) const {
+    if (property_ == "Value") return std::to_string(spin.Value());
+    if (property_ == "MinValue") return std::to_string(spin.MinValue());
+    if (property_ == "MaxValue") return std::to_string(spin.MaxValue());
+    return Of(static_cast<const controls::Edit&>(spin));
+  }
+  Value Of(const controls::ComboBox& list) const {
+    if (property_ == "Text") return text::ToUtf8(list.Text());
+    if (property_ == "ItemIndex") return std::to_string(list.ItemIndex());
+    return OfControl(list);
+  }
+  Value Of(const controls::GroupBox& group) const {
+    if (property_ == "Caption") return text::ToUtf8(group.Caption());
+    return OfControl(group);
+  }
+  Value Of(const controls::StatusBar& bar) const { return OfControl(bar); }
+  Value Of(const controls::PageControl& pages) const {
+    if (property_ == "ActivePage" && pages.ActivePage() != nullptr) return text::ToUtf8(pages.ActivePage()->Name());
+    return OfControl(pages);
+  }
+  Value Of(const controls::TabSheet& page) const {
+    if (property_ == "Caption") return text::ToUtf8(page.Caption());
+    return OfControl(page);
+  }
+  Value Of(const controls::Timer& timer) const {
+    if (property_ == "Enabled") return Bool(timer.Enabled());
+    if (property_ == "Interval") return std::to_string(timer.Interval());
+    return std::nullopt;
+  }
+  Value Of(const controls::TrayIcon& icon) const {
+    if (property_ == "Hint") return text::ToUtf8(icon.Hint());
+    if (property_ == "Visible") return Bool(icon.Visible());
+    if (property_ == "Icon") return text::ToUtf8(icon.IconImage().resourceName);
+    return std::nullopt;
+  }
+  Value Of(const controls::PopupMenu&) const { return std::nullopt; }
+  Value Of(const controls::MenuItem& item) const {
+    if (property_ == "Caption") return text::ToUtf8(item.Caption());
+    return std::nullopt;
+  }
+
+ private:
+  Value OfControl(const controls::Control& control) const {
+    if (property_ == "Visible") return Bool(control.Visible());
+    if (property_ == "Enabled") return Bool(control.Enabled());
+    if (property_ == "Focused") return Bool(control.Focused());
+    if (property_ == "Hint") return text::ToUtf8(control.Hint());
+    return std::nullopt;
+  }
+
+  const std::string& property_;
+  const headless::HeadlessPlatform& platform_;
+};
+
+}  // namespace
+
 void ScriptDriver::Get(const std::string& target) {
   std::size_t dot = target.find('.');
   if (dot == std::string::npos) throw ScriptError("get needs NAME.PROPERTY, not " + target);
@@ -155,48 +240,9 @@ void ScriptDriver::Get(const std::string& target) {
       name == text::ToUtf8(Form1->Name()) ? Form1 : Form1->FindComponent(text::FromUtf8(name));
   if (component == nullptr) throw ScriptError("no component named " + name);
 
-  std::optional<std::string> value;
-  auto* control = dynamic_cast<controls::Control*>(component);
-  if (auto* form = dynamic_cast<controls::Form*>(component)) {
-    if (property == "Caption") value = text::ToUtf8(form->Caption());
-    if (property == "Showing") value = Bool(platform_.System().IsWindowShown(form->Handle()));
-  } else if (auto* button = dynamic_cast<controls::Button*>(component)) {
-    if (property == "Caption") value = text::ToUtf8(button->Caption());
-  } else if (auto* label = dynamic_cast<controls::Label*>(component)) {
-    if (property == "Caption") value = text::ToUtf8(label->Caption());
-  } else if (auto* page = dynamic_cast<controls::TabSheet*>(component)) {
-    if (property == "Caption") value = text::ToUtf8(page->Caption());
-  } else if (auto* group = dynamic_cast<controls::GroupBox*>(component)) {
-    if (property == "Caption") value = text::ToUtf8(group->Caption());
-  } else if (auto* pages = dynamic_cast<controls::PageControl*>(component)) {
-    if (property == "ActivePage" && pages->ActivePage() != nullptr) value = text::ToUtf8(pages->ActivePage()->Name());
-  } else if (auto* list = dynamic_cast<controls::ComboBox*>(component)) {
-    if (property == "Text") value = text::ToUtf8(list->Text());
-    if (property == "ItemIndex") value = std::to_string(list->ItemIndex());
-  } else if (auto* item = dynamic_cast<controls::MenuItem*>(component)) {
-    if (property == "Caption") value = text::ToUtf8(item->Caption());
-  } else if (auto* icon = dynamic_cast<controls::TrayIcon*>(component)) {
-    if (property == "Hint") value = text::ToUtf8(icon->Hint());
-    if (property == "Visible") value = Bool(icon->Visible());
-    if (property == "Icon") value = text::ToUtf8(icon->IconImage().resourceName);
-  } else if (auto* timer = dynamic_cast<controls::Timer*>(component)) {
-    if (property == "Enabled") value = Bool(timer->Enabled());
-    if (property == "Interval") value = std::to_string(timer->Interval());
-  }
-  if (auto* field = dynamic_cast<controls::Edit*>(component)) {
-    if (property == "Text") value = text::ToUtf8(field->Text());
-  }
-  if (auto* spin = dynamic_cast<controls::SpinEdit*>(component)) {
-    if (property == "Value") value = std::to_string(spin->Value());
-    if (property == "MinValue") value = std::to_string(spin->MinValue());
-    if (property == "MaxValue") value = std::to_string(spin->MaxValue());
-  }
-  if (!value && control != nullptr) {
-    if (property == "Visible") value = Bool(control->Visible());
-    if (property == "Enabled") value = Bool(control->Enabled());
-    if (property == "Focused") value = Bool(control->Focused());
-    if (property == "Hint") value = text::ToUtf8(control->Hint());
-  }
+  PropertyReader reader(property, platform_);
+  Value value;
+  controls::VisitKind(*component, [&](const auto& kind) { value = reader.Of(kind); });
   if (!value) throw ScriptError(name + " has no property " + property);
   out_ << name << '.' << property << '=' << *value << '\n';
 }

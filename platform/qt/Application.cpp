@@ -1,0 +1,32 @@
+#include "platform/qt/Application.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "platform/qt/Style.h"
+#include "platform/qt/QtText.h"
+
+namespace qtplatform {
+
+ApplicationPeer::ApplicationPeer(QtPlatform& platform, controls::Application& application)
+    : platform_(platform), application_(application), window_(nullptr, Qt::Window) {
+  // Never shown: it only has to exist as a window of its own.
+  window_.setAttribute(Qt::WA_QuitOnClose, false);
+  handle_ = platform_.Windows().Add(&window_, WindowRole::Application);
+}
+
+ApplicationPeer::~ApplicationPeer() { platform_.Windows().Remove(handle_); }
+
+void ApplicationPeer::TitleChanged() { window_.setWindowTitle(ToQString(application_.Title())); }
+
+void ApplicationPeer::ApplyStyle(const controls::Style& style) {
+  // Fusion draws with the palette's colours, so the style is ours on any desktop.
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  QApplication::setPalette(StylePalette(style));
+}
+
+void ApplicationPeer::Run() { QApplication::exec(); }
+
+void ApplicationPeer::Terminate() { QCoreApplication::quit(); }
+
+}  // namespace qtplatform

@@ -1,0 +1,134 @@
+// Peers of the controls that hold others: group boxes, the status bar, and
+// the page control (button-style tabs over a stack of pages) with its pages.
+#include "platform/qt/Containers.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include "platform/qt/QtText.h"
+
+namespace qtplatform {
+
+namespace {
+
+class GroupBoxPeer : public ControlPeer {
+ public:
+  GroupBoxPeer(QtPlatform& platform, controls::GroupBox& group)
+      : ControlPeer(platform, group, MakeWidget<QGroupBox>(platform, group)) {
+    static_cast<QGroupBox*>(Widget())->setTitle(ToQString(group.Caption()));
+    ShowAsDescribed();
+  }
+};
+
+class StatusBarPeer : public ControlPeer {
+ public:
+  StatusBarPeer(QtPlatform& platform, controls::StatusBar& bar)
+      : ControlPeer(platform, bar, MakeWidget<QStatusBar>(platform, bar)) {
+    // The window has a fixed size: a grip would only suggest otherwise.
+    static_cast<QStatusBar*>(Widget())->setSizeGripEnabled(false);
+    ShowAsDescribed();
+  }
+};
+
+class TabSheetPeer : public ControlPeer {
+ public:
+  TabSheetPeer(QtPlatform& platform, controls::TabSheet& sheet, PageControlPeer& pages)
+      : TabSheetPeer(platform, sheet, pages, pages.AddPage(sheet)) {}
+  void Changed(controls::Property property) override {
+    // A page's visibility is the page control's business.
+    if (property == controls::Property::Caption) {
+      tab_->setText(ToQString(sheet_.Caption()));
+      pages_.ArrangeTabs();
+    } else if (property == controls::Property::Enabled) {
+      ControlPeer::Changed(property);
+    }
+  }
+
+ private:
+  TabSheetPeer(QtPlatform& platform, controls::TabSheet& sheet, PageControlPeer& pages, PageControlPeer::Page page)
+      : ControlPeer(platform, sheet, page.area), sheet_(sheet), pages_(pages), tab_(page.tab) {
+    ApplyFont();
+  }
+  controls::TabSheet& sheet_;
+  PageControlPeer& pages_;
+  QPointer<QPushButton> tab_;
+};
+
+}  // namespace
+
+namespace {
+// Where the pages sit inside the page control, and the buttons above them.
+constexpr int kPageInset = 4;
+constexpr int kTabTop = 2;
+constexpr int kTabHeight = 22;
+constexpr int kTabPadding = 16;
+constexpr int kTabSpacing = 3;
+}  // namespace
+
+PageControlPeer::PageControlPeer(QtPlatform& platform, controls::PageControl& control)
+    : ControlPeer(platform, control, MakeWidget<QWidget>(platform, control)), pageControl_(control) {
+  tabs_ = new QButtonGroup(Widget());
+  tabs_->setExclusive(true);
+  stack_ = new QStackedWidget(Widget());
+  ShowAsDescribed();
+  const int inset = platform_.Scaled(control_, kPageInset);
+  const int top = platform_.Scaled(control_, kTabTop + kTabHeight + kTabSpacing);
+  stack_->setGeometry(inset, top, Widget()->width() - 2 * inset, Widget()->height() - top - inset);
+}
+
+PageControlPeer::Page PageControlPeer::AddPage(controls::TabSheet& sheet) {
+  auto* area = new QWidget(stack_);
+  stack_->addWidget(area);
+  auto* tab = new QPushButton(ToQString(sheet.Caption()), Widget());
+  tab->setCheckable(true);
+  tab->setAutoDefault(false);
+  tab->setFocusPolicy(Qt::TabFocus);
+  tabs_->addButton(tab);
+  QObject::connect(tab, &QPushButton::clicked, tab, [this, &sheet] { pageControl_.SetActivePage(&sheet); });
+  Page page{area, tab};
+  pages_.emplace_back(&sheet, page);
+  ArrangeTabs();
+  Changed(controls::Property::ActivePage);
+  return page;
+}
+
+void PageControlPeer::ArrangeTabs() {
+  int left = platform_.Scaled(control_, kPageInset);
+  for (auto& [sheet, page] : pages_) {
+    const int width = page.tab->fontMetrics().horizontalAdvance(page.tab->text()) + platform_.Scaled(control_, kTabPadding);
+    page.tab->setGeometry(left, platform_.Scaled(control_, kTabTop), width, platform_.Scaled(control_, kTabHeight));
+    left += width + platform_.Scaled(control_, kTabSpacing);
+  }
+}
+
+void PageControlPeer::Changed(controls::Property property) {
+  ControlPeer::Changed(property);
+  if (property != controls::Property::ActivePage) return;
+  for (auto& [sheet, page] : pages_) {
+    if (sheet == pageControl_.ActivePage()) {
+      stack_->setCurrentWidget(page.area);
+      page.tab->setChecked(true);
+    }
+  }
+}
+
+PeerPointer CreateGroupBoxPeer(QtPlatform& platform, controls::GroupBox& groupBox) {
+  return std::make_unique<GroupBoxPeer>(platform, groupBox);
+}
+PeerPointer CreateStatusBarPeer(QtPlatform& platform, controls::StatusBar& statusBar) {
+  return std::make_unique<StatusBarPeer>(platform, statusBar);
+}
+PeerPointer CreatePageControlPeer(QtPlatform& platform, controls::PageControl& pageControl) {
+  return std::make_unique<PageControlPeer>(platform, pageControl);
+}
+PeerPointer CreateTabSheetPeer(QtPlatform& platform, controls::TabSheet& tabSheet) {
+  // A page lives in its page control's peer; without one it has nowhere to go.
+  auto* pages = dynamic_cast<PageControlPeer*>(platform.PeerOf(tabSheet.Parent()));
+  if (pages == nullptr) return nullptr;
+  return std::make_unique<TabSheetPeer>(platform, tabSheet, *pages);
+}
+
+}  // namespace qtplatform

@@ -1,0 +1,43 @@
+#pragma once
+// The peers of the controls that hold others, each a Qt widget: group boxes,
+// the status bar, and the page control with its pages (tabs drawn as
+// buttons).
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "controls/Containers.h"
+#include "platform/qt/ControlPeer.h"
+
+class QButtonGroup;
+class QPushButton;
+class QStackedWidget;
+
+namespace qtplatform {
+
+PeerPointer CreateGroupBoxPeer(QtPlatform& platform, controls::GroupBox& groupBox);
+PeerPointer CreateStatusBarPeer(QtPlatform& platform, controls::StatusBar& statusBar);
+PeerPointer CreatePageControlPeer(QtPlatform& platform, controls::PageControl& pageControl);
+// Null when the page's parent has no page control peer.
+PeerPointer CreateTabSheetPeer(QtPlatform& platform, controls::TabSheet& tabSheet);
+
+class PageControlPeer : public ControlPeer {
+ public:
+  PageControlPeer(QtPlatform& platform, controls::PageControl& control);
+  struct Page {
+    QWidget* area;
+    QPushButton* tab;
+  };
+  Page AddPage(controls::TabSheet& sheet);
+  void Changed(controls::Property property) override;
+  // Lays the tab buttons out after a caption changed.
+  void ArrangeTabs();
+
+ private:
+  controls::PageControl& pageControl_;
+  QButtonGroup* tabs_;
+  QStackedWidget* stack_;
+  std::vector<std::pair<controls::TabSheet*, Page>> pages_;
+};
+
+}  // namespace qtplatform

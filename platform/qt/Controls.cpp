@@ -1,0 +1,172 @@
+// Peers of the simple controls: buttons, labels, edit fields, spin edits
+// and the drop-down list, each a Qt widget.
+#include "platform/qt/Controls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "controls/ComboBox.h"
+#include "controls/Edit.h"
+#include "controls/Label.h"
+#include "controls/SpinEdit.h"
+#include "platform/qt/QtText.h"
+
+namespace qtplatform {
+
+void FreeTextSpinBox::stepBy(int steps) {
+  if (stepped) stepped(steps);
+}
+
+namespace {
+
+
+class ButtonPeer : public ControlPeer {
+ public:
+  ButtonPeer(QtPlatform& platform, controls::Button& button)
+      : ControlPeer(platform, button, MakeWidget<QPushButton>(platform, button)), button_(button) {
+    auto* push = static_cast<QPushButton*>(Widget());
+    push->setAutoDefault(false);
+    push->setDefault(button.Default());
+    push->setText(ToQString(button.Caption()));
+    QObject::connect(push, &QPushButton::clicked, push, [this] { button_.Click(); });
+    ShowAsDescribed();
+  }
+  void Changed(controls::Property property) override {
+    ControlPeer::Changed(property);
+    if (property == controls::Property::Caption) static_cast<QPushButton*>(Widget())->setText(ToQString(button_.Caption()));
+  }
+
+ private:
+  controls::Button& button_;
+};
+
+class LabelPeer : public ControlPeer {
+ public:
+  LabelPeer(QtPlatform& platform, controls::Label& label)
+      : ControlPeer(platform, label, MakeWidget<QLabel>(platform, label)), label_(label) {
+    auto* qlabel = static_cast<QLabel*>(Widget());
+    Qt::Alignment horizontal = label.TextAlignment() == controls::Alignment::Center ? Qt::AlignHCenter
+                               : label.TextAlignment() == controls::Alignment::Right ? Qt::AlignRight
+                                                                                      : Qt::AlignLeft;
+    qlabel->setAlignment(horizontal | Qt::AlignTop);
+    // A label has its parent's colour, opaque or not; painting that colour
+    // itself would only show as a patch where the group box's own frame
+    // shades its inside.
+    qlabel->setAutoFillBackground(false);
+    ShowAsDescribed();
+    ShowCaption();
+  }
+  void Changed(controls::Property property) override {
+    ControlPeer::Changed(property);
+    if (property == controls::Property::Caption) ShowCaption();
+  }
+
+ private:
+  void ShowCaption() {
+    auto* qlabel = static_cast<QLabel*>(Widget());
+    qlabel->setText(ToQString(label_.Caption()));
+    // An auto-sized label grows from its top-left corner to fit its text.
+    if (label_.AutoSize()) qlabel->resize(qlabel->sizeHint());
+  }
+  controls::Label& label_;
+};
+
+class EditPeer : public ControlPeer {
+ public:
+  EditPeer(QtPlatform& platform, controls::Edit& edit)
+      : ControlPeer(platform, edit, MakeWidget<QLineEdit>(platform, edit)), edit_(edit) {
+    auto* line = static_cast<QLineEdit*>(Widget());
+    line->setText(ToQString(edit.Text()));
+    QObject::connect(line, &QLineEdit::textEdited, line,
+                     [this](const QString& text) { edit_.TextTyped(FromQString(text)); });
+    ShowAsDescribed();
+  }
+  void Changed(controls::Property property) override {
+    ControlPeer::Changed(property);
+    if (property == controls::Property::Text) {
+      auto* line = static_cast<QLineEdit*>(Widget());
+      QSignalBlocker block(line);
+      line->setText(ToQString(edit_.Text()));
+    }
+  }
+
+ private:
+  controls::Edit& edit_;
+};
+
+class SpinEditPeer : public ControlPeer {
+ public:
+  SpinEditPeer(QtPlatform& platform, controls::SpinEdit& spin)
+      : ControlPeer(platform, spin, MakeWidget<FreeTextSpinBox>(platform, spin)), spin_(spin) {
+    auto* box = static_cast<FreeTextSpinBox*>(Widget());
+    box->setAccelerated(false);
+    box->Editor()->setText(ToQString(spin.Text()));
+    QObject::connect(box->Editor(), &QLineEdit::textEdited, box,
+                     [this](const QString& text) { spin_.TextTyped(FromQString(text)); });
+    box->stepped = [this](int steps) {
+      for (int i = 0; i < steps; ++i) spin_.StepUp();
+      for (int i = 0; i > steps; --i) spin_.StepDown();
+    };
+    ShowAsDescribed();
+  }
+  void Changed(controls::Property property) override {
+    ControlPeer::Changed(property);
+    if (property == controls::Property::Text) {
+      QLineEdit* line = static_cast<FreeTextSpinBox*>(Widget())->Editor();
+      QSignalBlocker block(line);
+      line->setText(ToQString(spin_.Text()));
+    }
+  }
+
+ private:
+  controls::SpinEdit& spin_;
+};
+
+class ComboBoxPeer : public ControlPeer {
+ public:
+  ComboBoxPeer(QtPlatform& platform, controls::ComboBox& combo)
+      : ControlPeer(platform, combo, MakeWidget<QComboBox>(platform, combo)), combo_(combo) {
+    auto* box = static_cast<QComboBox*>(Widget());
+    box->setEditable(false);
+    ShowItems();
+    QObject::connect(box, &QComboBox::activated, box, [this](int index) { combo_.Choose(index); });
+    ShowAsDescribed();
+  }
+  void Changed(controls::Property property) override {
+    ControlPeer::Changed(property);
+    if (property == controls::Property::Items || property == controls::Property::ItemIndex) ShowItems();
+  }
+
+ private:
+  void ShowItems() {
+    auto* box = static_cast<QComboBox*>(Widget());
+    QSignalBlocker block(box);
+    box->clear();
+    for (const text::String& item : combo_.Items()) box->addItem(ToQString(item));
+    box->setCurrentIndex(combo_.ItemIndex());
+  }
+  controls::ComboBox& combo_;
+};
+
+}  // namespace
+
+PeerPointer CreateButtonPeer(QtPlatform& platform, controls::Button& button) {
+  return std::make_unique<ButtonPeer>(platform, button);
+}
+PeerPointer CreateLabelPeer(QtPlatform& platform, controls::Label& label) {
+  return std::make_unique<LabelPeer>(platform, label);
+}
+PeerPointer CreateEditPeer(QtPlatform& platform, controls::Edit& edit) {
+  return std::make_unique<EditPeer>(platform, edit);
+}
+PeerPointer CreateSpinEditPeer(QtPlatform& platform, controls::SpinEdit& spinEdit) {
+  return std::make_unique<SpinEditPeer>(platform, spinEdit);
+}
+PeerPointer CreateComboBoxPeer(QtPlatform& platform, controls::ComboBox& comboBox) {
+  return std::make_unique<ComboBoxPeer>(platform, comboBox);
+}
+
+}  // namespace qtplatform

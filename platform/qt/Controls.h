@@ -1,0 +1,37 @@
+#pragma once
+// The peers of the window's simple controls, each a Qt widget: buttons,
+// labels, edit fields, spin edits and the drop-down list.
+#include <QAbstractSpinBox>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "controls/Button.h"
+#include "controls/ComboBox.h"
+#include "controls/Edit.h"
+#include "controls/Label.h"
+#include "controls/SpinEdit.h"
+#include "platform/qt/ControlPeer.h"
+
+namespace qtplatform {
+
+PeerPointer CreateButtonPeer(QtPlatform& platform, controls::Button& button);
+PeerPointer CreateLabelPeer(QtPlatform& platform, controls::Label& label);
+PeerPointer CreateEditPeer(QtPlatform& platform, controls::Edit& edit);
+PeerPointer CreateSpinEditPeer(QtPlatform& platform, controls::SpinEdit& spinEdit);
+PeerPointer CreateComboBoxPeer(QtPlatform& platform, controls::ComboBox& comboBox);
+
+// A spin box that accepts whatever is typed, a minus sign included: the
+// control reads and clamps the text itself, on focus loss and on the arrows.
+class FreeTextSpinBox : public QAbstractSpinBox {
+ public:
+  explicit FreeTextSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {}
+  std::function<void(int)> stepped;
+  void stepBy(int steps) override;
+  QLineEdit* Editor() const { return lineEdit(); }
+
+ protected:
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+};
+
+}  // namespace qtplatform

@@ -1,0 +1,126 @@
+#include "platform/qt/Os.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+
+#include "platform/qt/DesktopEntry.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/ShellCommand.h"
+
+namespace qtplatform {
+
+namespace {
+
+constexpr os::HResult kEPathNotFound = static_cast<os::HResult>(0x80070003u);
+
+class FolderItemIdList : public os::ItemIdList {
+ public:
+  explicit FolderItemIdList(QString folder) : path(std::move(folder)) {}
+  QString path;
+};
+
+class DesktopEntryLink : public os::ShellLink {
+ public:
+  explicit DesktopEntryLink(QtOs& system) : system_(system) {}
+
+  os::HResult SetPath(const os::String& file) override {
+    entry_.target = ToQString(file);
+    return os::kSOk;
+  }
+  os::HResult SetWorkingDirectory(const os::String& directory) override {
+    entry_.workingDirectory = ToQString(directory);
+    return os::kSOk;
+  }
+  os::HResult Save(const os::String& linkPath, bool) override {
+    const QString path = ToQString(linkPath);
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists()) return kEPathNotFound;
+    entry_.name = info.completeBaseName();
+    if (system_.shortcutIcon) entry_.icon = system_.shortcutIcon();
+
+    // Written whole into place, so a second start replaces the entry.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+      return file.error() == QFileDevice::PermissionsError ? os::kEAccessDenied : os::kEFail;
+    }
+    file.write(DesktopEntryText(entry_));
+    if (!file.commit()) return os::kEFail;
+    // Desktops launch only executable entries.
+    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)) {
+      return os::kEFail;
+    }
+    // GNOME also wants it marked trusted; that needs gio and a session bus,
+    // and the entry is saved either way, so its outcome is not awaited.
+    ProcessLauncher& launcher = system_.Launcher();
+    const QString gio = launcher.FindTool(QStringLiteral("gio"));
+    if (!gio.isEmpty()) {
+      launcher.StartDetached(gio, {QStringLiteral("set"), path, QStringLiteral("metadata::trusted"),
+                                   QStringLiteral("true")});
+    }
+    return os::kSOk;
+  }
+
+ private:
+  QtOs& system_;
+  DesktopEntry entry_;
+};
+
+}  // namespace
+
+QtOs::QtOs(ProcessLauncher& launcher, WindowRegistry& windows)
+    : sessionId([] { return qEnvironmentVariable("XDG_SESSION_ID"); }), launcher_(launcher), windows_(windows) {}
+
+os::PathRules QtOs::Paths() const { return {u'/', u"/", u".desktop"}; }
+
+std::intptr_t QtOs::ShellExecute(os::WindowHandle, const std::optional<os::String>&, const os::String& file,
+                                 const std::optional<os::String>& parameters, const std::optional<os::String>&, int) {
+  std::optional<ToolCommand> command = ShellCommandFor(file, parameters, sessionId ? sessionId() : QString());
+  if (!command) return kShellNoAssociation;
+  const QString program = launcher_.FindTool(command->tool);
+  if (program.isEmpty()) return kShellFileNotFound;
+  return launcher_.StartDetached(program, command->arguments) ? kShellStarted : kShellAccessDenied;
+}
+
+bool QtOs::ShowWindow(os::WindowHandle window, int command) { return windows_.Show(window, command); }
+
+std::int32_t QtOs::GetWindowLong(os::WindowHandle window, int index) {
+  return index == os::kGwlExStyle ? windows_.ExStyle(window) : 0;
+}
+
+std::int32_t QtOs::SetWindowLong(os::WindowHandle window, int index, std::int32_t value) {
+  return index == os::kGwlExStyle ? windows_.SetExStyle(window, value) : 0;
+}
+
+std::unique_ptr<os::ItemIdList> QtOs::SHGetSpecialFolderLocation(os::WindowHandle, int folderId) {
+  if (folderId != os::kCsidlDesktop) return nullptr;
+  return std::make_unique<FolderItemIdList>(
+      XdgDesktopFolder(QDir::homePath(), qEnvironmentVariable("XDG_CONFIG_HOME")));
+}
+
+bool QtOs::SHGetPathFromIDList(const os::ItemIdList& list, os::String& path) {
+  const auto* folder = dynamic_cast<const FolderItemIdList*>(&list);
+  if (folder == nullptr || static_cast<std::size_t>(folder->path.size()) + 1 > os::kMaxPath) return false;
+  path = FromQString(folder->path);
+  return true;
+}
+
+std::unique_ptr<os::ShellLink> QtOs::CreateShellLink() { return std::make_unique<DesktopEntryLink>(*this); }
+
+bool QtOs::FileExists(const os::String& path) { return QFileInfo(ToQString(path)).isFile(); }
+
+bool QtOs::DirectoryExists(const os::String& path) { return !path.empty() && QFileInfo(ToQString(path)).isDir(); }
+
+os::String QtOs::ProgramFileName() {
+  if (QCoreApplication::instance() != nullptr) return FromQString(QCoreApplication::applicationFilePath());
+  return FromQString(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+}
+
+void QtOs::ShowErrorBox(os::WindowHandle owner, const os::String& title, const os::String& message) {
+  QMessageBox::critical(windows_.Find(owner), ToQString(title), ToQString(message));
+}
+
+}  // namespace qtplatform

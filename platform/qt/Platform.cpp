@@ -1,0 +1,150 @@
+#include "platform/qt/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QScreen>
+#include <QStandardPaths>
+#include <cmath>
+
+#include "controls/Kinds.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Containers.h"
+#include "platform/qt/Controls.h"
+#include "platform/qt/FormPeer.h"
+#include "platform/qt/TimerPeer.h"
+#include "platform/qt/TrayIconPeer.h"
+#include "res/EmbeddedResources.h"
+
+namespace qtplatform {
+
+namespace {
+
+constexpr char kIconName[] = "velmora";
+
+std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
+  if (QCoreApplication::instance() != nullptr) return nullptr;
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform(int& argc, char** argv, std::unique_ptr<ProcessLauncher> launcher)
+    : ownApplication_(MakeApplication(argc, argv)),
+      launcher_(launcher ? std::move(launcher) : std::make_unique<SystemProcessLauncher>()),
+      system_(*launcher_, windows_) {
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kIconName));
+  // Hidden windows are the program's business; only Exit ends it.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  system_.shortcutIcon = [this] { return ShortcutIcon(); };
+  QObject::connect(qApp, &QApplication::focusChanged, &connections_, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+}
+
+QtPlatform::~QtPlatform() = default;
+
+std::optional<std::string> QtPlatform::LoadResource(const text::String& type, const text::String& name) {
+  return res::FindEmbeddedResource(type, name);
+}
+
+QIcon QtPlatform::IconResource(const controls::Icon& icon) {
+  std::optional<std::string> bytes = LoadResource(u"PNG", icon.resourceName);
+  QPixmap pixmap;
+  if (!bytes || !pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()))) {
+    return QIcon();
+  }
+  return QIcon(pixmap);
+}
+
+int QtPlatform::Scaled(const controls::Control& control, int length) const {
+  const controls::Form* form = control.Owner();
+  const int layoutPpi = form != nullptr && form->PixelsPerInch() > 0 ? form->PixelsPerInch() : 96;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double screenPpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
+  return static_cast<int>(std::lround(length * screenPpi / layoutPpi));
+}
+
+void QtPlatform::AddControl(const controls::Control& control, ControlPeer& peer) {
+  peers_[&control] = &peer;
+  controlOfWidget_[peer.Widget()] = const_cast<controls::Control*>(&control);
+}
+
+void QtPlatform::RemoveControl(const controls::Control& control) {
+  auto it = peers_.find(&control);
+  if (it == peers_.end()) return;
+  controlOfWidget_.erase(it->second->Widget());
+  peers_.erase(it);
+}
+
+ControlPeer* QtPlatform::PeerOf(const controls::Control* control) const {
+  auto it = peers_.find(control);
+  return it != peers_.end() ? it->second : nullptr;
+}
+
+controls::Control* QtPlatform::ControlAt(const QWidget* widget) const {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    auto it = controlOfWidget_.find(widget);
+    if (it != controlOfWidget_.end()) return it->second;
+  }
+  return nullptr;
+}
+
+void QtPlatform::FocusChanged(QWidget* now) {
+  controls::Control* control = ControlAt(now);
+  if (control == nullptr || control->Owner() == nullptr || control == control->Owner()) return;
+  control->Owner()->FocusMoved(control);
+}
+
+QString QtPlatform::ShortcutIcon() {
+  // Installed: the icon theme has it by name.
+  const QString installed = QFileInfo(QCoreApplication::applicationDirPath() +
+                                      QStringLiteral("/../share/icons/hicolor/128x128/apps/") + kIconName +
+                                      QStringLiteral(".png"))
+                                .absoluteFilePath();
+  if (QFileInfo(installed).isFile()) return QString::fromLatin1(kIconName);
+  // Run from where it was built: a copy of the program's icon in the user's data folder.
+  std::optional<std::string> bytes = LoadResource(u"PNG", u"MAINICON");
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/velmora");
+  const QString path = folder + QStringLiteral("/velmora.png");
+  if (!bytes || !QDir().mkpath(folder)) return QString();
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes->data(), static_cast<qint64>(bytes->size())) != static_cast<qint64>(bytes->size())) {
+    return QString();
+  }
+  return path;
+}
+
+std::unique_ptr<controls::ApplicationPeer> QtPlatform::CreateApplicationPeer(controls::Application& application) {
+  return std::make_unique<ApplicationPeer>(*this, application);
+}
+
+PeerPointer QtPlatform::CreateFormPeer(controls::Form& form) { return std::make_unique<FormPeer>(*this, form); }
+PeerPointer QtPlatform::CreateButtonPeer(controls::Button& button) { return qtplatform::CreateButtonPeer(*this, button); }
+PeerPointer QtPlatform::CreateLabelPeer(controls::Label& label) { return qtplatform::CreateLabelPeer(*this, label); }
+PeerPointer QtPlatform::CreateEditPeer(controls::Edit& edit) { return qtplatform::CreateEditPeer(*this, edit); }
+PeerPointer QtPlatform::CreateSpinEditPeer(controls::SpinEdit& spinEdit) {
+  return qtplatform::CreateSpinEditPeer(*this, spinEdit);
+}
+PeerPointer QtPlatform::CreateComboBoxPeer(controls::ComboBox& comboBox) {
+  return qtplatform::CreateComboBoxPeer(*this, comboBox);
+}
+PeerPointer QtPlatform::CreateGroupBoxPeer(controls::GroupBox& groupBox) {
+  return qtplatform::CreateGroupBoxPeer(*this, groupBox);
+}
+PeerPointer QtPlatform::CreateStatusBarPeer(controls::StatusBar& statusBar) {
+  return qtplatform::CreateStatusBarPeer(*this, statusBar);
+}
+PeerPointer QtPlatform::CreatePageControlPeer(controls::PageControl& pageControl) {
+  return qtplatform::CreatePageControlPeer(*this, pageControl);
+}
+PeerPointer QtPlatform::CreateTabSheetPeer(controls::TabSheet& tabSheet) {
+  return qtplatform::CreateTabSheetPeer(*this, tabSheet);
+}
+PeerPointer QtPlatform::CreateTimerPeer(controls::Timer& timer) { return std::make_unique<TimerPeer>(timer); }
+PeerPointer QtPlatform::CreateTrayIconPeer(controls::TrayIcon& trayIcon) {
+  return std::make_unique<TrayIconPeer>(*this, trayIcon);
+}
+
+}  // namespace qtplatform

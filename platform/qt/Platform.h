@@ -1,0 +1,70 @@
+#pragma once
+// The Linux desktop platform on Qt 6 Widgets: the application object, a
+// native peer for every control, the tray icon, and the operating-system
+// calls of QtOs (Os.h). It makes the QApplication unless one already exists.
+#include <QApplication>
+#include <QIcon>
+#include <map>
+#include <memory>
+
+#include "controls/Platform.h"
+#include "platform/qt/ProcessLauncher.h"
+#include "platform/qt/Os.h"
+#include "platform/qt/WindowRegistry.h"
+
+namespace qtplatform {
+
+class ControlPeer;
+
+class QtPlatform : public controls::Platform {
+ public:
+  QtPlatform(int& argc, char** argv, std::unique_ptr<ProcessLauncher> launcher = nullptr);
+  ~QtPlatform() override;
+
+  QtOs& System() { return system_; }
+  WindowRegistry& Windows() { return windows_; }
+
+  // The program's image resource, or a null icon.
+  QIcon IconResource(const controls::Icon& icon);
+  // The screen's pixels for a length laid out at the form's pixels per inch.
+  int Scaled(const controls::Control& control, int length) const;
+
+  // The peers of the controls now alive, for parents and focus.
+  void AddControl(const controls::Control& control, ControlPeer& peer);
+  void RemoveControl(const controls::Control& control);
+  ControlPeer* PeerOf(const controls::Control* control) const;
+  // The control a widget belongs to (the widget or one of its ancestors).
+  controls::Control* ControlAt(const QWidget* widget) const;
+
+  // controls::Platform
+  os::OperatingSystem& Os() override { return system_; }
+  std::optional<std::string> LoadResource(const text::String& type, const text::String& name) override;
+  std::unique_ptr<controls::ApplicationPeer> CreateApplicationPeer(controls::Application& application) override;
+  PeerPointer CreateFormPeer(controls::Form& form) override;
+  PeerPointer CreateButtonPeer(controls::Button& button) override;
+  PeerPointer CreateLabelPeer(controls::Label& label) override;
+  PeerPointer CreateEditPeer(controls::Edit& edit) override;
+  PeerPointer CreateSpinEditPeer(controls::SpinEdit& spinEdit) override;
+  PeerPointer CreateComboBoxPeer(controls::ComboBox& comboBox) override;
+  PeerPointer CreateGroupBoxPeer(controls::GroupBox& groupBox) override;
+  PeerPointer CreateStatusBarPeer(controls::StatusBar& statusBar) override;
+  PeerPointer CreatePageControlPeer(controls::PageControl& pageControl) override;
+  PeerPointer CreateTabSheetPeer(controls::TabSheet& tabSheet) override;
+  PeerPointer CreateTimerPeer(controls::Timer& timer) override;
+  PeerPointer CreateTrayIconPeer(controls::TrayIcon& trayIcon) override;
+
+ private:
+  void FocusChanged(QWidget* now);
+  QString ShortcutIcon();
+
+  std::unique_ptr<QApplication> ownApplication_;
+  std::unique_ptr<ProcessLauncher> launcher_;
+  WindowRegistry windows_;
+  QtOs system_;
+  std::map<const controls::Control*, ControlPeer*> peers_;
+  std::map<const QWidget*, controls::Control*> controlOfWidget_;
+  // Ends the platform's connections to the application with the platform.
+  QObject connections_;
+};
+
+}  // namespace qtplatform

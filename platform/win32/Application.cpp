@@ -1,0 +1,43 @@
+#include "platform/win32/Application.h"
+
+#include "platform/win32/WideText.h"
+
+namespace win32 {
+
+ApplicationPeer::ApplicationPeer(controls::Application& application)
+    : application_(application),
+      window_(kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+              [](UINT, WPARAM, LPARAM) { return std::optional<LRESULT>(); }) {}
+
+ApplicationPeer::~ApplicationPeer() {
+  if (comInitialized_) CoUninitialize();
+}
+
+void ApplicationPeer::Initialize() {
+  // The shell link object is created on this thread.
+  if (!comInitialized_) comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+void ApplicationPeer::TitleChanged() { SetWindowTextW(window_.Get(), Wide(application_.Title()).c_str()); }
+
+void ApplicationPeer::ApplyStyle(const controls::Style& style) { CurrentStyleColours().Apply(style); }
+
+void ApplicationPeer::Run() {
+  MSG message;
+  while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    // Tab, the arrow keys and Enter in the main form go through the dialog
+    // manager, which moves the focus in tab order and presses the default.
+    controls::Form* form = application_.MainForm();
+    HWND formWindow = form != nullptr ? reinterpret_cast<HWND>(form->Handle()) : nullptr;
+    if (formWindow != nullptr && IsDialogMessageW(formWindow, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void ApplicationPeer::Terminate() {
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+}  // namespace win32

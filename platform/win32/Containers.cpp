@@ -1,0 +1,196 @@
+// Peers of the controls that hold others: the group box, the status bar,
+// the page control (a tab control with button-style tabs) and its pages.
+#include <vector>
+
+#include "platform/win32/ControlPeer.h"
+#include "platform/win32/Containers.h"
+#include "platform/win32/WideText.h"
+
+namespace win32 {
+
+namespace {
+
+// A window of our container class: its children's notifications come to it
+// and reach their peers; the dialog manager steps into it with Tab.
+constexpr DWORD kContainerExStyle = WS_EX_CONTROLPARENT;
+constexpr DWORD kContainerStyle = WS_CLIPCHILDREN;
+
+class GroupBoxPeer : public ControlPeer {
+ public:
+  GroupBoxPeer(controls::GroupBox& groupBox, FormPeer& form) : ControlPeer(groupBox, form), groupBox_(groupBox) {
+    CreateControl(kContainerClass, kContainerStyle, kContainerExStyle, u"");
+  }
+  void Paint(HDC dc) override {
+    HFONT font = form_.FontFor(groupBox_.EffectiveFont());
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    RECT frame;
+    GetClientRect(Window(), &frame);
+    frame.top += metrics.tmHeight / 2;
+    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (!groupBox_.Caption().empty()) {
+      PaintWith(dc, CurrentStyleColours().Window());
+      SetBkMode(dc, OPAQUE);
+      std::wstring caption = L" " + Wide(groupBox_.Caption()) + L" ";
+      TextOutW(dc, form_.Scaling()(8), 0, caption.c_str(), static_cast<int>(caption.size()));
+    }
+    SelectObject(dc, previous);
+  }
+
+ private:
+  controls::GroupBox& groupBox_;
+};
+
+class StatusBarPeer : public ControlPeer {
+ public:
+  StatusBarPeer(controls::StatusBar& statusBar, FormPeer& form) : ControlPeer(statusBar, form) {
+    // Placed where described, not where the status bar would put itself.
+    CreateControl(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NOMOVEY, 0, u"");
+    SendMessageW(Window(), SB_SIMPLE, TRUE, 0);
+  }
+};
+
+class TabSheetPeer;
+
+class PageControlPeer : public ControlPeer {
+ public:
+  PageControlPeer(controls::PageControl& pageControl, FormPeer& form)
+      : ControlPeer(pageControl, form), pageControl_(pageControl) {
+    DWORD style = WS_TABSTOP | WS_CLIPCHILDREN |
+                  (pageControl.Style() == controls::TabStyle::Buttons ? TCS_BUTTONS : TCS_TABS);
+    CreateControl(WC_TABCONTROLW, style, kContainerExStyle, u"");
+  }
+
+  // A page's peer joins the tab strip.
+  void AddPage(controls::TabSheet& sheet, TabSheetPeer& peer);
+  void RemovePage(const TabSheetPeer& peer);
+  void SetTabCaption(const controls::TabSheet& sheet);
+  // The area inside the tab strip that pages fill.
+  RECT PageArea() const {
+    RECT area;
+    GetClientRect(Window(), &area);
+    TabCtrl_AdjustRect(Window(), FALSE, &area);
+    return area;
+  }
+
+  void Changed(controls::Property property) override {
+    if (property == controls::Property::ActivePage) {
+      ShowActivePage();
+    } else {
+      ControlPeer::Changed(property);
+    }
+  }
+  LRESULT Notify(const NMHDR& header) override {
+    if (header.code == TCN_SELCHANGE) {
+      int index = TabCtrl_GetCurSel(Window());
+      WithChangeEventsSuppressed(changeEventsSuppressed_, [&] { pageControl_.SetActivePage(pageControl_.Page(index)); });
+      ShowActivePage();
+    } else if (header.code == NM_SETFOCUS) {
+      ReportFocus();
+    }
+    return 0;
+  }
+
+ private:
+  int IndexOf(const controls::TabSheet& sheet) const {
+    std::vector<controls::TabSheet*> pages = pageControl_.Pages();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      if (pages[i] == &sheet) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  void ShowActivePage();
+  void LayOutPages();
+
+  controls::PageControl& pageControl_;
+  std::vector<std::pair<controls::TabSheet*, TabSheetPeer*>> pages_;
+};
+
+class TabSheetPeer : public ControlPeer {
+ public:
+  TabSheetPeer(controls::TabSheet& sheet, FormPeer& form) : ControlPeer(sheet, form), sheet_(sheet) {
+    pageControl_ = dynamic_cast<PageControlPeer*>(sheet.Parent() != nullptr ? sheet.Parent()->Peer() : nullptr);
+    HWND window = Created(CreateWindowExW(kContainerExStyle, kContainerClass, L"", WS_CHILD | kContainerStyle, 0, 0,
+                                          0, 0, ParentWindow(),
+                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.NextControlId())),
+                                          ProgramInstance(), nullptr));
+    Adopt(window);
+    if (pageControl_ != nullptr) pageControl_->AddPage(sheet, *this);
+  }
+  ~TabSheetPeer() override {
+    if (pageControl_ != nullptr) pageControl_->RemovePage(*this);
+  }
+  void Changed(controls::Property property) override {
+    // A page is shown when it is the active one, whatever else it says.
+    if (property == controls::Property::Caption && pageControl_ != nullptr) pageControl_->SetTabCaption(sheet_);
+  }
+
+ private:
+  controls::TabSheet& sheet_;
+  PageControlPeer* pageControl_ = nullptr;
+};
+
+void PageControlPeer::AddPage(controls::TabSheet& sheet, TabSheetPeer& peer) {
+  std::wstring caption = Wide(sheet.Caption());
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = caption.data();
+  int index = IndexOf(sheet);
+  SendMessageW(Window(), TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  pages_.emplace_back(&sheet, &peer);
+  LayOutPages();
+  ShowActivePage();
+}
+
+void PageControlPeer::RemovePage(const TabSheetPeer& peer) {
+  for (auto it = pages_.begin(); it != pages_.end(); ++it) {
+    if (it->second == &peer) {
+      pages_.erase(it);
+      return;
+    }
+  }
+}
+
+void PageControlPeer::SetTabCaption(const controls::TabSheet& sheet) {
+  std::wstring caption = Wide(sheet.Caption());
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = caption.data();
+  SendMessageW(Window(), TCM_SETITEMW, static_cast<WPARAM>(IndexOf(sheet)), reinterpret_cast<LPARAM>(&item));
+  LayOutPages();
+}
+
+void PageControlPeer::LayOutPages() {
+  RECT area = PageArea();
+  for (auto& [sheet, peer] : pages_) {
+    MoveWindow(peer->Window(), area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+  }
+}
+
+void PageControlPeer::ShowActivePage() {
+  controls::TabSheet* activePage = pageControl_.ActivePage();
+  if (activePage == nullptr) return;
+  int active = IndexOf(*activePage);
+  if (active >= 0) TabCtrl_SetCurSel(Window(), active);
+  for (auto& [sheet, peer] : pages_) {
+    ShowWindow(peer->Window(), sheet == activePage ? SW_SHOWNA : SW_HIDE);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<controls::ComponentPeer> CreateGroupBoxPeer(controls::GroupBox& groupBox, FormPeer& form) {
+  return std::make_unique<GroupBoxPeer>(groupBox, form);
+}
+std::unique_ptr<controls::ComponentPeer> CreateStatusBarPeer(controls::StatusBar& statusBar, FormPeer& form) {
+  return std::make_unique<StatusBarPeer>(statusBar, form);
+}
+std::unique_ptr<controls::ComponentPeer> CreatePageControlPeer(controls::PageControl& pageControl, FormPeer& form) {
+  return std::make_unique<PageControlPeer>(pageControl, form);
+}
+std::unique_ptr<controls::ComponentPeer> CreateTabSheetPeer(controls::TabSheet& tabSheet, FormPeer& form) {
+  return std::make_unique<TabSheetPeer>(tabSheet, form);
+}
+
+}  // namespace win32

@@ -1,0 +1,186 @@
+#include "platform/win32/FormPeer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32/WideText.h"
+
+namespace win32 {
+
+namespace {
+
+DWORD FormStyle(const controls::Form& form) {
+  DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
+  // Minimise only, and no system menu: the title bar then carries the
+  // caption and no buttons at all, so there is no close box.
+  if (form.MinimizeOnly()) {
+    style |= WS_MINIMIZEBOX;
+  } else {
+    style |= WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  }
+  if (!form.FixedBorder()) style |= WS_THICKFRAME;
+  return style;
+}
+
+// Puts the children of every container in tab order (the dialog manager's
+// Tab key follows the windows' order), those that take no part last.
+void ArrangeTabOrder(const controls::Control& container) {
+  std::vector<controls::Control*> children = container.Children();
+  std::stable_sort(children.begin(), children.end(), [](const controls::Control* a, const controls::Control* b) {
+    auto key = [](const controls::Control* c) { return c->TabOrder() < 0 ? 1 << 30 : c->TabOrder(); };
+    return key(a) < key(b);
+  });
+  HWND previous = HWND_TOP;
+  for (controls::Control* child : children) {
+    auto* peer = dynamic_cast<WindowPeer*>(child->Peer());
+    if (peer == nullptr || peer->Window() == nullptr) continue;
+    SetWindowPos(peer->Window(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = peer->Window();
+    ArrangeTabOrder(*child);
+  }
+}
+
+}  // namespace
+
+IconHandle::IconHandle(const wchar_t* name, int width, int height)
+    : icon_(static_cast<HICON>(LoadImageW(ProgramInstance(), name, IMAGE_ICON, width, height, 0))) {}
+
+IconHandle::~IconHandle() {
+  if (icon_ != nullptr) DestroyIcon(icon_);
+}
+
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto* peer = dynamic_cast<FormPeer*>(PeerOf(window))) {
+    if (std::optional<LRESULT> result = peer->HandleMessage(message, wParam, lParam)) return *result;
+  }
+  LRESULT result = 0;
+  if (RouteToControls(window, message, wParam, lParam, result)) return result;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+FormPeer::FormPeer(controls::Form& form, HWND applicationWindow, bool ownTaskbarButton)
+    : form_(form),
+      scale_{SystemDpi(), form.PixelsPerInch() > 0 ? form.PixelsPerInch() : 96},
+      bigIcon_(L"MAINICON", GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)),
+      smallIcon_(L"MAINICON", GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)) {
+  RegisterWindowClasses();
+  DWORD style = FormStyle(form);
+  DWORD exStyle = WS_EX_CONTROLPARENT | (ownTaskbarButton ? WS_EX_APPWINDOW : 0);
+  RECT frame{0, 0, scale_(form.ClientWidth()), scale_(form.ClientHeight())};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  int width = frame.right - frame.left;
+  int height = frame.bottom - frame.top;
+  int left = CW_USEDEFAULT;
+  int top = CW_USEDEFAULT;
+  if (form.CentredOnDesktop()) {
+    left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  }
+  HWND window = Created(CreateWindowExW(exStyle, kFormClass, Wide(form.Caption()).c_str(), style, left, top, width,
+                                        height, ownTaskbarButton ? nullptr : applicationWindow, nullptr,
+                                        ProgramInstance(), nullptr));
+  Adopt(window);
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
+}
+
+FormPeer::~FormPeer() {
+  // The window goes before the fonts its controls were drawn with.
+  if (Window() != nullptr) ShowWindow(Window(), SW_HIDE);
+  // (The fonts go with the members, before the window is destroyed by the
+  // base; hidden first, it is never redrawn without them.)
+}
+
+HFONT FormPeer::FontFor(const controls::Font& font) {
+  std::wstring key = Wide(font.name) + L"|" + std::to_wstring(font.height) + (font.bold ? L"|bold" : L"");
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second.get();
+  LOGFONTW description{};
+  description.lfHeight = scale_(font.height);
+  description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  // The face decides; the character set must not push the mapper to
+  // another font that lacks the Chinese glyphs.
+  description.lfCharSet = DEFAULT_CHARSET;
+  description.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  description.lfQuality = DEFAULT_QUALITY;
+  std::wstring face = Wide(font.name).substr(0, LF_FACESIZE - 1);
+  std::copy(face.begin(), face.end(), description.lfFaceName);
+  HFONT created = Created(CreateFontIndirectW(&description));
+  fonts_[key].reset(created);
+  return created;
+}
+
+void FormPeer::Changed(controls::Property property) {
+  switch (property) {
+    case controls::Property::Caption:
+      SetWindowTextW(Window(), Wide(form_.Caption()).c_str());
+      break;
+    case controls::Property::Visible:
+      if (form_.Visible()) {
+        ShowFirstTime();
+        ShowWindow(Window(), SW_SHOWNORMAL);
+        SetForegroundWindow(Window());
+        RestoreFocus();
+      } else {
+        ShowWindow(Window(), SW_HIDE);
+      }
+      break;
+    case controls::Property::Focus:
+      if (controls::Control* active = form_.ActiveControl()) {
+        if (auto* peer = dynamic_cast<WindowPeer*>(active->Peer())) SetFocus(peer->Window());
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void FormPeer::ControlFocused(controls::Control& control, HWND window) {
+  lastFocus_ = window;
+  form_.FocusMoved(&control);
+}
+
+void FormPeer::ShowFirstTime() {
+  if (shown_) return;
+  shown_ = true;
+  ArrangeTabOrder(form_);
+}
+
+void FormPeer::RestoreFocus() {
+  HWND target = lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : GetNextDlgTabItem(Window(), nullptr, FALSE);
+  if (target != nullptr) SetFocus(target);
+}
+
+std::optional<LRESULT> FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case DM_GETDEFID:
+      // Enter goes to the form, which clicks its default button itself.
+      return MAKELRESULT(kEnterCommand, DC_HASDEFID);
+    case WM_COMMAND:
+      if (lParam == 0 && (LOWORD(wParam) == kEnterCommand || LOWORD(wParam) == IDOK)) {
+        form_.PressEnter();
+        return 0;
+      }
+      return std::nullopt;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(Window(), focus)) lastFocus_ = focus;
+      } else if (HIWORD(wParam) == 0) {
+        RestoreFocus();
+      }
+      return 0;
+    case WM_CLOSE:
+      form_.Close();
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+FormPeer& FormPeerOf(const controls::Component& component) {
+  return *static_cast<FormPeer*>(component.Owner()->Peer());
+}
+
+}  // namespace win32

@@ -1,0 +1,31 @@
+#pragma once
+// The operating-system calls on the real Windows API.
+#include "os/OperatingSystem.h"
+
+namespace win32 {
+
+class Win32Os : public os::OperatingSystem {
+ public:
+  os::PathRules Paths() const override;
+  std::intptr_t ShellExecute(os::WindowHandle owner, const std::optional<os::String>& verb, const os::String& file,
+                             const std::optional<os::String>& parameters,
+                             const std::optional<os::String>& directory, int showCommand) override;
+  bool ShowWindow(os::WindowHandle window, int command) override;
+  std::int32_t GetWindowLong(os::WindowHandle window, int index) override;
+  std::int32_t SetWindowLong(os::WindowHandle window, int index, std::int32_t value) override;
+  std::unique_ptr<os::ItemIdList> SHGetSpecialFolderLocation(os::WindowHandle owner, int folderId) override;
+  bool SHGetPathFromIDList(const os::ItemIdList& list, os::String& path) override;
+  std::unique_ptr<os::ShellLink> CreateShellLink() override;
+  bool FileExists(const os::String& path) override;
+  bool DirectoryExists(const os::String& path) override;
+  os::String ProgramFileName() override;
+  void ShowErrorBox(os::WindowHandle owner, const os::String& title, const os::String& message) override;
+};
+
+// The file ShellExecute is really handed: the system's shutdown tool by its
+// full path in the system directory (the program runs elevated, so a
+// "shutdown.exe" in its own folder or the current directory must never be
+// the one started); any other file as given.
+os::String ResolveShellFile(const os::String& file);
+
+}  // namespace win32

@@ -1,0 +1,34 @@
+#pragma once
+// The Windows platform: the real API for the operating-system calls, the
+// program file's resource section for resources, native windows for peers.
+#include "controls/Platform.h"
+#include "platform/win32/Os.h"
+
+namespace win32 {
+
+class Win32Platform : public controls::Platform {
+ public:
+  Win32Platform();
+
+  os::OperatingSystem& Os() override { return system_; }
+  std::optional<std::string> LoadResource(const os::String& type, const os::String& name) override;
+  std::unique_ptr<controls::ApplicationPeer> CreateApplicationPeer(controls::Application& application) override;
+  PeerPointer CreateFormPeer(controls::Form& form) override;
+  PeerPointer CreateButtonPeer(controls::Button& button) override;
+  PeerPointer CreateLabelPeer(controls::Label& label) override;
+  PeerPointer CreateEditPeer(controls::Edit& edit) override;
+  PeerPointer CreateSpinEditPeer(controls::SpinEdit& spinEdit) override;
+  PeerPointer CreateComboBoxPeer(controls::ComboBox& comboBox) override;
+  PeerPointer CreateGroupBoxPeer(controls::GroupBox& groupBox) override;
+  PeerPointer CreateStatusBarPeer(controls::StatusBar& statusBar) override;
+  PeerPointer CreatePageControlPeer(controls::PageControl& pageControl) override;
+  PeerPointer CreateTabSheetPeer(controls::TabSheet& tabSheet) override;
+  PeerPointer CreateTimerPeer(controls::Timer& timer) override;
+  PeerPointer CreateTrayIconPeer(controls::TrayIcon& trayIcon) override;
+
+ private:
+  Win32Os system_;
+  controls::Application* application_ = nullptr;
+};
+
+}  // namespace win32

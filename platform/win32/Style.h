@@ -1,0 +1,79 @@
+#pragma once
+// The colours of the applied style as GDI brushes and colour values. Until a
+// style is applied every part keeps the system's colour.
+#include "platform/win32/WindowsApi.h"
+
+#include <optional>
+
+#include "controls/Component.h"
+#include "controls/Style.h"
+
+namespace win32 {
+
+class Brush {
+ public:
+  Brush() = default;
+  explicit Brush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
+  ~Brush() { Reset(); }
+  Brush(Brush&& other) noexcept : brush_(other.brush_) { other.brush_ = nullptr; }
+  Brush& operator=(Brush&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      brush_ = other.brush_;
+      other.brush_ = nullptr;
+    }
+    return *this;
+  }
+  HBRUSH Get() const { return brush_; }
+
+ private:
+  void Reset() {
+    if (brush_ != nullptr) DeleteObject(brush_);
+    brush_ = nullptr;
+  }
+  HBRUSH brush_ = nullptr;
+};
+
+struct PartColours {
+  COLORREF background;
+  COLORREF text;
+  HBRUSH brush;
+};
+
+class StyleColours {
+ public:
+  void Apply(const controls::Style& style);
+  bool Applied() const { return applied_; }
+  // The window's face (forms, pages, group boxes, labels).
+  PartColours Window() const;
+  // Edit fields and lists.
+  PartColours Edit() const;
+
+ private:
+  bool applied_ = false;
+  COLORREF window_ = 0;
+  COLORREF windowText_ = 0;
+  COLORREF edit_ = 0;
+  COLORREF editText_ = 0;
+  Brush windowBrush_;
+  Brush editBrush_;
+};
+
+// Sets a part's text and background colours on a device context and returns
+// the brush that paints the rest of it.
+inline HBRUSH PaintWith(HDC dc, const PartColours& colours) {
+  SetTextColor(dc, colours.text);
+  SetBkColor(dc, colours.background);
+  return colours.brush;
+}
+
+// A style file's 0xRRGGBB as GDI's 0x00BBGGRR.
+inline COLORREF FromRgb(controls::RgbColour colour) {
+  const std::uint32_t rgb = colour.value;
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// The window description's colours are GDI's own order already.
+inline COLORREF FromBgr(controls::BgrColour colour) { return static_cast<COLORREF>(colour.value); }
+
+}  // namespace win32

@@ -1,0 +1,154 @@
+#include "platform/win32/Window.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kPeerProperty[] = L"VelmoraPeer";
+
+LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (RouteToControls(window, message, wParam, lParam, result)) return result;
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (WindowPeer* peer = PeerOf(window)) peer->Paint(dc);
+    EndPaint(window, &paint);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Register(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = ProgramInstance();
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = name;
+  windowClass.hIcon = LoadIconW(ProgramInstance(), L"MAINICON");
+  RegisterClassExW(&windowClass);
+}
+
+}  // namespace
+
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
+
+StyleColours& CurrentStyleColours() {
+  static StyleColours theme;
+  return theme;
+}
+
+void RegisterWindowClasses() {
+  static const bool registered = [] {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS |
+                                                       ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    Register(kFormClass, FormProcedure, face);
+    Register(kContainerClass, ContainerProcedure, face);
+    return true;
+  }();
+  (void)registered;
+}
+
+WindowPeer::~WindowPeer() {
+  if (window_ != nullptr) RemovePropW(window_.get(), kPeerProperty);
+}
+
+void WindowPeer::Adopt(HWND window) {
+  window_.reset(window);
+  Route(window);
+}
+
+void WindowPeer::Route(HWND window) {
+  if (window != nullptr) SetPropW(window, kPeerProperty, this);
+}
+
+HBRUSH WindowPeer::ControlColour(HDC dc) {
+  const StyleColours& theme = CurrentStyleColours();
+  if (!theme.Applied()) return nullptr;
+  return PaintWith(dc, theme.Window());
+}
+
+WindowPeer* PeerOf(HWND window) {
+  return window != nullptr ? static_cast<WindowPeer*>(GetPropW(window, kPeerProperty)) : nullptr;
+}
+
+bool RouteToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_COMMAND:
+      if (WindowPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) {
+        peer->Command(HIWORD(wParam));
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (WindowPeer* peer = PeerOf(header->hwndFrom)) {
+        result = peer->Notify(*header);
+        return true;
+      }
+      return false;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      HBRUSH brush = nullptr;
+      if (WindowPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam))) {
+        brush = peer->ControlColour(dc);
+      } else if (CurrentStyleColours().Applied()) {
+        // A part of a control that has no peer of its own: a combo box's list.
+        brush = PaintWith(dc, CurrentStyleColours().Edit());
+      }
+      if (brush == nullptr) return false;
+      result = reinterpret_cast<LRESULT>(brush);
+      return true;
+    }
+    case WM_ERASEBKGND: {
+      if (!CurrentStyleColours().Applied()) return false;
+      RECT area;
+      GetClientRect(window, &area);
+      FillRect(reinterpret_cast<HDC>(wParam), &area, CurrentStyleColours().Window().brush);
+      result = 1;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+HelperWindow::HelperWindow(const wchar_t* className, const wchar_t* title, DWORD style, Handler handler)
+    : handler_(std::move(handler)) {
+  RegisterWindowClasses();
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (!GetClassInfoExW(ProgramInstance(), className, &existing)) Register(className, Procedure, nullptr);
+  window_.reset(Created(CreateWindowExW(0, className, title, style, 0, 0, 0, 0, nullptr, nullptr, ProgramInstance(), this)));
+}
+
+HelperWindow::~HelperWindow() {
+  // No message reaches the handler once the window is on its way out.
+  if (window_ != nullptr) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+}
+
+LRESULT CALLBACK HelperWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<HelperWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self != nullptr && self->handler_) {
+    if (std::optional<LRESULT> result = self->handler_(message, wParam, lParam)) return *result;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace win32

@@ -1,0 +1,90 @@
+#pragma once
+// What every native peer shares: the window classes of our own, the peer
+// behind a native window, the routing of a control's notifications from its
+// parent window to its peer, and a hidden helper window with a handler.
+#include "platform/win32/WindowsApi.h"
+
+#include <functional>
+#include <optional>
+
+#include "controls/Component.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Style.h"
+
+namespace win32 {
+
+inline constexpr wchar_t kFormClass[] = L"VelmoraForm";
+inline constexpr wchar_t kContainerClass[] = L"VelmoraContainer";
+inline constexpr wchar_t kApplicationClass[] = L"VelmoraApplication";
+inline constexpr wchar_t kTimerClass[] = L"VelmoraTimer";
+inline constexpr wchar_t kTrayIconClass[] = L"VelmoraTrayIcon";
+
+// Registers the classes above and the common controls used (once).
+void RegisterWindowClasses();
+HINSTANCE ProgramInstance();
+
+// The applied style, for every window of the process.
+StyleColours& CurrentStyleColours();
+
+class WindowPeer : public controls::ComponentPeer {
+ public:
+  WindowPeer() = default;
+  ~WindowPeer() override;
+  WindowPeer(const WindowPeer&) = delete;
+  WindowPeer& operator=(const WindowPeer&) = delete;
+
+  HWND Window() const { return window_.get(); }
+  os::WindowHandle Handle() const override { return reinterpret_cast<os::WindowHandle>(window_.get()); }
+  // The window that holds this control's children.
+  virtual HWND ChildArea() const { return window_.get(); }
+
+  // A WM_COMMAND notification from the native control.
+  virtual void Command(WORD code) { (void)code; }
+  // A WM_NOTIFY notification from the native control.
+  virtual LRESULT Notify(const NMHDR& header) {
+    (void)header;
+    return 0;
+  }
+  // WM_CTLCOLOR*: sets the colours on the device context and returns the
+  // background brush, or null for the system's colours.
+  virtual HBRUSH ControlColour(HDC dc);
+  // Draws a window of our own container class (after its face is erased).
+  virtual void Paint(HDC dc) { (void)dc; }
+
+ protected:
+  // The peer takes ownership of the window and answers for it.
+  void Adopt(HWND window);
+  // Another native window whose notifications this peer answers.
+  void Route(HWND window);
+
+ private:
+  UniqueWindow window_;
+};
+
+// The peer answering for a native window, or null.
+WindowPeer* PeerOf(HWND window);
+
+// The part of a window procedure that every window holding controls shares:
+// notifications go to the control's peer, colours and the face come from the
+// style. True when the message was handled (result set).
+bool RouteToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// A hidden top-level window that hands its messages to a function (the
+// timer's and the tray icon's; top-level, as only those hear broadcasts such
+// as "TaskbarCreated").
+class HelperWindow {
+ public:
+  using Handler = std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)>;
+  HelperWindow(const wchar_t* className, const wchar_t* title, DWORD style, Handler handler);
+  ~HelperWindow();
+  HelperWindow(const HelperWindow&) = delete;
+  HelperWindow& operator=(const HelperWindow&) = delete;
+  HWND Get() const { return window_.get(); }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  Handler handler_;
+  UniqueWindow window_;
+};
+
+}  // namespace win32
