@@ -101,6 +101,11 @@ std::int32_t HeadlessOs::ExStyle(WindowHandle window) const {
   return it != windows_.end() ? it->second.exStyle : 0;
 }
 
+void HeadlessOs::RaiseIfAsked(const std::string& call) const {
+  auto it = raises.find(call);
+  if (it != raises.end()) throw os::OsError(it->second);
+}
+
 std::intptr_t HeadlessOs::ShellExecute(WindowHandle owner, const std::optional<String>& verb, const String& file,
                                        const std::optional<String>& parameters,
                                        const std::optional<String>& directory, int showCommand) {
@@ -111,11 +116,13 @@ std::intptr_t HeadlessOs::ShellExecute(WindowHandle owner, const std::optional<S
            {"parameters", Quoted(parameters)},
            {"directory", Quoted(directory)},
            {"show", Number(showCommand)}}});
+  RaiseIfAsked("ShellExecuteW");
   return shellExecuteResult;
 }
 
 bool HeadlessOs::ShowWindow(WindowHandle window, int command) {
   Record({"ShowWindow", {{"window", WindowName(window)}, {"command", Number(command)}}});
+  RaiseIfAsked("ShowWindow");
   WindowState& state = windows_[window];
   bool wasShown = state.shown;
   state.shown = command != os::kSwHide;

@@ -67,6 +67,9 @@ class HeadlessOs : public os::OperatingSystem {
   String shellLinkUnavailable;           // non-empty: creating the link object fails with this system message
   os::HResult saveResult = os::kSOk;     // what Save returns when the folder exists
   std::intptr_t shellExecuteResult = 42; // above 32 is the shell's success
+  // Calls (by their recorded name) that raise an OsError with this message
+  // once recorded, as a platform call that fails with an exception does.
+  std::map<std::string, String> raises;
 
   // os::OperatingSystem
   os::PathRules Paths() const override { return rules_; }
@@ -90,6 +93,8 @@ class HeadlessOs : public os::OperatingSystem {
   os::HResult SaveShortcut(const String& path, const SavedShortcut& shortcut);
 
  private:
+  void RaiseIfAsked(const std::string& call) const;
+
   struct WindowState {
     bool shown = false;
     std::int32_t exStyle = 0;

@@ -1,5 +1,9 @@
 #include "controls/Timer.h"
 
+#include "controls/Button.h"
+#include "controls/Menu.h"
+#include "controls/TrayIcon.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -43,8 +47,25 @@ TEST(Timer, TellsItsPeerOnlyOfRealChanges) {
 }
 
 TEST(Events, StartAsDoNothingHandlers) {
+  // No handler set: every event is raised into a handler that changes
+  // nothing, and nothing breaks.
+  std::vector<controls::Property> log;
   controls::Timer timer(nullptr);
-  EXPECT_TRUE(timer.Deliver());  // no handler set: nothing happens, nothing breaks
+  timer.AttachPeer(std::make_unique<RecordingPeer>(log));
+  EXPECT_TRUE(timer.Deliver()) << "the tick reached the do-nothing handler";
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 1000);
+
+  controls::Button button(nullptr);
+  button.AttachPeer(std::make_unique<RecordingPeer>(log));
+  button.Click();
+  EXPECT_TRUE(button.Caption().empty());
+  controls::MenuItem item(nullptr);
+  item.Click();
+  controls::TrayIcon icon(nullptr);
+  icon.DoubleClick();
+  EXPECT_FALSE(icon.Visible());
+  EXPECT_TRUE(log.empty()) << "no event told a peer of any change";
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ namespace testing_support {
 
 class ProgramFixture : public ::testing::Test {
  protected:
+  // A test of the start-up itself runs the start-up steps on its own, with
+  // every call they make recorded.
+  enum class Start { InSetUp, ByTheTest };
+  explicit ProgramFixture(Start start = Start::InSetUp) : start_(start) {}
+
   headless::HeadlessPlatform platform;
   std::unique_ptr<controls::Application> application;
 
@@ -28,6 +33,7 @@ class ProgramFixture : public ::testing::Test {
 
   void SetUp() override {
     core::CountHours = core::CountMinutes = core::CountSeconds = 0;
+    if (start_ == Start::ByTheTest) return;
     StartProgram();
     platform.System().ClearCalls();
   }
@@ -67,6 +73,9 @@ class ProgramFixture : public ::testing::Test {
   std::vector<headless::RecordedCall> ShutdownCalls() const {
     return platform.System().CallsTo("ShellExecuteW");
   }
+
+ private:
+  Start start_;
 };
 
 }  // namespace testing_support

@@ -8,7 +8,7 @@ using testing_support::ProgramFixture;
 
 class StartUp : public ProgramFixture {
  protected:
-  void SetUp() override { core::CountHours = core::CountMinutes = core::CountSeconds = 0; }
+  StartUp() : ProgramFixture(ProgramFixture::Start::ByTheTest) {}
   void Start() { StartProgram(); }
 };
 

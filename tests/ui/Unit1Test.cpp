@@ -53,17 +53,19 @@ TEST_F(Window, TheCountdownRunsOnAndLaunchesWhileHidden) {
   EXPECT_TRUE(Form1->TrayIcon1->Visible());
 }
 
-TEST_F(Window, ExitFromTheButtonOrTheTrayEndsAtOnceWithoutLaunching) {
-  for (auto exit : {&ui::TForm1::Button2Click, &ui::TForm1::N3Click}) {
-    TearDown();
-    SetUp();
-    StartCountdown(u"0", u"0", u"5");
-    Form1->N2->Click();
-    (Form1->*exit)();
-    EXPECT_TRUE(application->Terminated());
-    EXPECT_TRUE(ShutdownCalls().empty());
-  }
+// Each exit gets a window of its own.
+class Exit : public Window, public ::testing::WithParamInterface<void (ui::TForm1::*)()> {};
+
+TEST_P(Exit, EndsAtOnceWithoutLaunchingAlsoWhileHiddenAndCounting) {
+  StartCountdown(u"0", u"0", u"5");
+  Form1->N2->Click();
+  (Form1->*GetParam())();
+  EXPECT_TRUE(application->Terminated());
+  EXPECT_TRUE(ShutdownCalls().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(FromTheButtonOrTheTray, Exit,
+                         ::testing::Values(&ui::TForm1::Button2Click, &ui::TForm1::N3Click));
 
 TEST_F(Window, BothControlsOpenTheSameAddressOwnedByTheMainWindow) {
   Form1->Button3->Click();

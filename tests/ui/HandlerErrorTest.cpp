@@ -1,0 +1,70 @@
+// An error raised by a platform call inside any handler is shown in the
+// application's error box, once, and the program goes on.
+#include "support/ProgramFixture.h"
+
+namespace {
+
+using testing_support::ProgramFixture;
+
+struct FailingEvent {
+  const char* name;
+  const char* failingCall;
+  void (*raise)();
+};
+
+class HandlerError : public ProgramFixture, public ::testing::WithParamInterface<FailingEvent> {};
+
+TEST_P(HandlerError, GoesToTheErrorBoxAndTheProgramGoesOn) {
+  System().raises[GetParam().failingCall] = u"Access is denied.";
+  GetParam().raise();
+  auto boxes = System().CallsTo("MessageBoxW");
+  ASSERT_EQ(boxes.size(), 1u) << "shown once, by the outermost handler";
+  EXPECT_EQ(boxes[0].Get("text"), "\"Access is denied.\"");
+  EXPECT_EQ(boxes[0].Get("title"), "\"Velmora\"");
+  EXPECT_FALSE(application->Terminated());
+
+  // The window still answers: a countdown starts and runs to its action.
+  System().raises.clear();
+  System().ClearCalls();
+  Form1->Show();
+  if (Form1->Button1->Caption() == u"结束") Form1->Button1->Click();  // back to 开始
+  StartCountdown(u"0", u"0", u"1");
+  EXPECT_EQ(TickUntilStopped(5), 2);
+  EXPECT_EQ(ShutdownCalls().size(), 1u);
+}
+
+void TickToExpiry() {
+  Form1->SpinEdit3->TextTyped(u"0");
+  Form1->Button1->Click();
+  Form1->Timer1->Deliver();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfEvent, HandlerError,
+    ::testing::Values(FailingEvent{"Update", "ShellExecuteW", [] { Form1->Button3->Click(); }},
+                      FailingEvent{"About", "ShellExecuteW", [] { Form1->N4->Click(); }},
+                      FailingEvent{"Tick", "ShellExecuteW", TickToExpiry},
+                      FailingEvent{"Show", "ShowWindow", [] { Form1->N1->Click(); }},
+                      FailingEvent{"Hide", "ShowWindow", [] { Form1->N2->Click(); }},
+                      FailingEvent{"TrayButton", "ShowWindow", [] { Form1->Button_SYSICO->Click(); }},
+                      FailingEvent{"TrayDoubleClick", "ShowWindow", [] { Form1->TrayIcon1->DoubleClick(); }},
+                      FailingEvent{"Enter", "ShellExecuteW",
+                                   [] {
+                                     Form1->SpinEdit3->TextTyped(u"0");
+                                     Form1->PressEnter();
+                                     Form1->Timer1->Deliver();
+                                   }}),
+    [](const ::testing::TestParamInfo<FailingEvent>& param) { return std::string(param.param.name); });
+
+using FailingTick = ProgramFixture;
+
+TEST_F(FailingTick, StillEndsTheCountdown) {
+  System().raises["ShellExecuteW"] = u"The system cannot find the file specified.";
+  TickToExpiry();
+  EXPECT_EQ(Form1->Button1->Caption(), u"结束");
+  EXPECT_EQ(Form1->Label1->Caption(), u"00:00:00");
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_FALSE(Form1->Timer1->Deliver());
+}
+
+}  // namespace
