@@ -22,14 +22,18 @@ Factory Make() {
   return [](Form* owner) { return std::make_unique<T>(owner); };
 }
 
+// The kinds a description may name, each under its own KindName.
+template <class... Kinds>
+std::map<std::string, Factory> FactoriesOf() {
+  std::map<std::string, Factory> factories;
+  (factories.emplace(Kinds(nullptr).KindName(), Make<Kinds>()), ...);
+  return factories;
+}
+
 const std::map<std::string, Factory>& Factories() {
-  static const std::map<std::string, Factory> factories = {
-      {"Button", Make<Button>()},       {"Label", Make<Label>()},         {"Edit", Make<Edit>()},
-      {"SpinEdit", Make<SpinEdit>()},   {"ComboBox", Make<ComboBox>()},   {"GroupBox", Make<GroupBox>()},
-      {"StatusBar", Make<StatusBar>()}, {"PageControl", Make<PageControl>()}, {"TabSheet", Make<TabSheet>()},
-      {"Timer", Make<Timer>()},         {"TrayIcon", Make<TrayIcon>()},   {"PopupMenu", Make<PopupMenu>()},
-      {"MenuItem", Make<MenuItem>()},
-  };
+  static const std::map<std::string, Factory> factories =
+      FactoriesOf<Button, Label, Edit, SpinEdit, ComboBox, GroupBox, StatusBar, PageControl, TabSheet, Timer, TrayIcon,
+                  PopupMenu, MenuItem>();
   return factories;
 }
 
