@@ -92,6 +92,13 @@ class OperatingSystem {
                                      const std::optional<String>& parameters,
                                      const std::optional<String>& directory, int showCommand) = 0;
 
+  // Asks the desktop's own shell, which runs as the user at the desk, to open
+  // an address, so that a program running with raised rights does not start
+  // the browser with them too. True when the shell took the address; false
+  // when that route is not there (no such shell running, a call refused), in
+  // which case nothing was opened.
+  virtual bool OpenAsDesktopUser(const String& address) = 0;
+
   // user32
   virtual bool ShowWindow(WindowHandle window, int command) = 0;
   virtual std::int32_t GetWindowLong(WindowHandle window, int index) = 0;

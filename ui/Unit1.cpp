@@ -181,7 +181,12 @@ void TForm1::N3Click() { Form1->Close(); }
 
 void TForm1::OpenMakerWebPage() {
   String address = MakerWebPageAddress(Edit_SoftVer->Text());
-  os::System().ShellExecute(Handle(), std::nullopt, address, std::nullopt, std::nullopt, os::kSwShowNormal);
+  os::OperatingSystem& system = os::System();
+  // The program runs with administrator rights, and a browser it started
+  // itself would run with them too: the desktop user's own shell opens the
+  // page where it can, and the shell of this process only where it cannot.
+  if (system.OpenAsDesktopUser(address)) return;
+  system.ShellExecute(Handle(), std::nullopt, address, std::nullopt, std::nullopt, os::kSwShowNormal);
 }
 
 String MakerWebPageAddress(const String& versionText) {

@@ -120,6 +120,11 @@ std::intptr_t HeadlessOs::ShellExecute(WindowHandle owner, const std::optional<S
   return shellExecuteResult;
 }
 
+bool HeadlessOs::OpenAsDesktopUser(const String& address) {
+  Record({"OpenAsDesktopUser", {{"address", Quoted(address)}}});
+  return desktopShellAvailable;
+}
+
 bool HeadlessOs::ShowWindow(WindowHandle window, int command) {
   Record({"ShowWindow", {{"window", WindowName(window)}, {"command", Number(command)}}});
   RaiseIfAsked("ShowWindow");

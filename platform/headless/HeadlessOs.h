@@ -67,6 +67,7 @@ class HeadlessOs : public os::OperatingSystem {
   String shellLinkUnavailable;           // non-empty: creating the link object fails with this system message
   os::HResult saveResult = os::kSOk;     // what Save returns when the folder exists
   std::intptr_t shellExecuteResult = 42; // above 32 is the shell's success
+  bool desktopShellAvailable = true;     // false: OpenAsDesktopUser reports that the route is not there
   // Calls (by their recorded name) that raise an OsError with this message
   // once recorded, as a platform call that fails with an exception does.
   std::map<std::string, String> raises;
@@ -76,6 +77,7 @@ class HeadlessOs : public os::OperatingSystem {
   std::intptr_t ShellExecute(WindowHandle owner, const std::optional<String>& verb, const String& file,
                              const std::optional<String>& parameters, const std::optional<String>& directory,
                              int showCommand) override;
+  bool OpenAsDesktopUser(const String& address) override;
   bool ShowWindow(WindowHandle window, int command) override;
   std::int32_t GetWindowLong(WindowHandle window, int index) override;
   std::int32_t SetWindowLong(WindowHandle window, int index, std::int32_t value) override;

@@ -85,6 +85,8 @@ std::intptr_t QtOs::ShellExecute(os::WindowHandle, const std::optional<os::Strin
   return launcher_.StartDetached(program, command->arguments) ? kShellStarted : kShellAccessDenied;
 }
 
+bool QtOs::OpenAsDesktopUser(const os::String&) { return false; }
+
 bool QtOs::ShowWindow(os::WindowHandle window, int command) { return windows_.Show(window, command); }
 
 std::int32_t QtOs::GetWindowLong(os::WindowHandle window, int index) {

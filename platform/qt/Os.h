@@ -34,6 +34,9 @@ class QtOs : public os::OperatingSystem {
   std::intptr_t ShellExecute(os::WindowHandle owner, const std::optional<os::String>& verb, const os::String& file,
                              const std::optional<os::String>& parameters,
                              const std::optional<os::String>& directory, int showCommand) override;
+  // Always false: on Linux the program asks for no raised rights, so
+  // ShellExecute's xdg-open already opens the page as the desktop user.
+  bool OpenAsDesktopUser(const os::String& address) override;
   bool ShowWindow(os::WindowHandle window, int command) override;
   std::int32_t GetWindowLong(os::WindowHandle window, int index) override;
   std::int32_t SetWindowLong(os::WindowHandle window, int index, std::int32_t value) override;

@@ -1,10 +1,12 @@
 #pragma once
-// Owners of the Windows objects the platform makes: COM interfaces, windows
-// and GDI objects are released by whoever holds them, never by hand; and a
-// creation that fails becomes the error the application's error box shows.
+// Owners of the Windows objects the platform makes: COM interfaces, BSTRs,
+// VARIANTs, windows and GDI objects are released by whoever holds them,
+// never by hand; and a creation that fails becomes the error the
+// application's error box shows.
 #include "platform/win32/WindowsApi.h"
 
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "os/OperatingSystem.h"
@@ -33,18 +35,65 @@ class ComPtr {
   T* operator->() const { return pointer_; }
   T* Get() const { return pointer_; }
   explicit operator bool() const { return pointer_ != nullptr; }
-  // For a call that hands out a new reference through a void**.
-  void** Out() {
+  // For a call that hands out a new reference through a T** or a void**.
+  T** Put() {
     Reset();
-    return reinterpret_cast<void**>(&pointer_);
+    return &pointer_;
   }
+  void** Out() { return reinterpret_cast<void**>(Put()); }
   void Reset() {
     if (pointer_ != nullptr) pointer_->Release();
     pointer_ = nullptr;
   }
+  // Another interface of the held object; empty when it has none (or
+  // nothing is held).
+  template <class U>
+  ComPtr<U> As(REFIID interfaceId) const {
+    ComPtr<U> other;
+    if (pointer_ != nullptr && FAILED(pointer_->QueryInterface(interfaceId, other.Out()))) other.Reset();
+    return other;
+  }
 
  private:
   T* pointer_ = nullptr;
+};
+
+// Owns a BSTR.
+class Bstr {
+ public:
+  explicit Bstr(const std::wstring& text) : text_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+  ~Bstr() { SysFreeString(text_); }
+  Bstr(const Bstr&) = delete;
+  Bstr& operator=(const Bstr&) = delete;
+  BSTR Get() const { return text_; }
+  explicit operator bool() const { return text_ != nullptr; }
+
+ private:
+  BSTR text_;
+};
+
+// Owns a VARIANT; it starts empty (VT_EMPTY).
+class Variant {
+ public:
+  Variant() { VariantInit(&value_); }
+  static Variant Int(LONG number) {
+    Variant variant;
+    variant.value_.vt = VT_I4;
+    variant.value_.lVal = number;
+    return variant;
+  }
+  ~Variant() { VariantClear(&value_); }
+  Variant(Variant&& other) noexcept : value_(other.value_) { VariantInit(&other.value_); }
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+  Variant& operator=(Variant&&) = delete;
+  // For a VARIANT* argument.
+  VARIANT* Get() { return &value_; }
+  // For a by-value argument, which the callee reads and leaves to its owner.
+  const VARIANT& Value() const { return value_; }
+
+ private:
+  VARIANT value_;
 };
 
 struct WindowDestroyer {

@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "platform/win32/DesktopShell.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 
@@ -122,6 +123,8 @@ std::intptr_t Win32Os::ShellExecute(os::WindowHandle owner, const std::optional<
                                    OrNull(wideDirectory), showCommand);
   return reinterpret_cast<std::intptr_t>(result);
 }
+
+bool Win32Os::OpenAsDesktopUser(const os::String& address) { return OpenThroughDesktopShell(Wide(address)); }
 
 bool Win32Os::ShowWindow(os::WindowHandle window, int command) {
   return ::ShowWindow(ToHwnd(window), command) != FALSE;

@@ -10,6 +10,7 @@ class Win32Os : public os::OperatingSystem {
   std::intptr_t ShellExecute(os::WindowHandle owner, const std::optional<os::String>& verb, const os::String& file,
                              const std::optional<os::String>& parameters,
                              const std::optional<os::String>& directory, int showCommand) override;
+  bool OpenAsDesktopUser(const os::String& address) override;
   bool ShowWindow(os::WindowHandle window, int command) override;
   std::int32_t GetWindowLong(os::WindowHandle window, int index) override;
   std::int32_t SetWindowLong(os::WindowHandle window, int index, std::int32_t value) override;

@@ -6,8 +6,13 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+// Before shellapi.h: its ShellExecute macro would rename the method of
+// IShellDispatch2 that has the same name.
+#include <exdisp.h>
+#include <shldisp.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <shlguid.h>
 #include <shobjidl.h>
 
 #undef ShellExecute

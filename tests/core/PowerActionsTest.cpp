@@ -14,6 +14,7 @@ TEST_F(PowerActions, EachCodeOpensTheShutdownToolOnceOwnedByTheApplicationWindow
   for (Case c : {Case{0, "\"-s -t 0\""}, Case{1, "\"-l\""}, Case{2, "\"-r -t 0\""}, Case{3, "\"-a\""}}) {
     System().ClearCalls();
     core::RunShutdownCommand(c.code);
+    // Never through the desktop user's shell, which is there: the tool must run elevated.
     ASSERT_EQ(CallLines().size(), 1u);
     EXPECT_EQ(CallLines()[0], std::string("os ShellExecuteW owner=application verb=\"open\" file=\"shutdown.exe\" "
                                           "parameters=") +

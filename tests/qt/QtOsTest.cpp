@@ -102,6 +102,13 @@ class QtOsTest : public QObject {
     QVERIFY(Execute(QStringLiteral("http://www.velmora.example/"), std::nullopt) <= 32);
   }
 
+  // The program is not elevated on Linux: the web page is left to
+  // ShellExecute's xdg-open, which already runs as the desktop user.
+  void theDesktopUsersRouteReportsItselfAbsentAndStartsNothing() {
+    QVERIFY(!system_.OpenAsDesktopUser(u"http://www.velmora.example/?qq=VelmoraKit1.0.20140808"));
+    QCOMPARE(launcher_.started.size(), std::size_t{0});
+  }
+
   void execArgumentIsQuotedByTheDesktopEntryRules_data() {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("written");

@@ -67,28 +67,53 @@ TEST_P(Exit, EndsAtOnceWithoutLaunchingAlsoWhileHiddenAndCounting) {
 INSTANTIATE_TEST_SUITE_P(FromTheButtonOrTheTray, Exit,
                          ::testing::Values(&ui::TForm1::Button2Click, &ui::TForm1::N3Click));
 
-TEST_F(Window, BothControlsOpenTheSameAddressOwnedByTheMainWindow) {
-  Form1->Button3->Click();
-  Form1->N2->Click();  // hidden: the page still opens
-  System().ClearCalls();
-  Form1->N4->Click();
-  auto fromButton = System().CallsTo("ShellExecuteW");
-  ASSERT_EQ(fromButton.size(), 1u);
-  std::string expectedFile = "\"" + text::ToUtf8(ui::SiteBaseUrl) + "/?qq=VelmoraKit1.0.20140808\"";
-  EXPECT_EQ(fromButton[0].Line(), "os ShellExecuteW owner=Form1 verb=null file=" + expectedFile +
-                                      " parameters=null directory=null show=1");
+// The web page through each control, with the window shown and hidden.
+struct WebPageClick {
+  const char* what;
+  void (ui::TForm1::*handler)();
+  bool hidden;
+};
+const WebPageClick kWebPageClicks[] = {
+    {"更新", &ui::TForm1::Button3Click, false},
+    {"关于", &ui::TForm1::N4Click, false},
+    {"更新 while hidden", &ui::TForm1::Button3Click, true},
+    {"关于 while hidden", &ui::TForm1::N4Click, true},
+};
 
-  System().ClearCalls();
-  Form1->Button3->Click();
-  EXPECT_EQ(System().CallsTo("ShellExecuteW")[0].Line(), fromButton[0].Line()) << "byte-identical";
+const std::string kAddress = "\"" + text::ToUtf8(ui::SiteBaseUrl) + "/?qq=VelmoraKit1.0.20140808\"";
+const std::string kDesktopUserLine = "os OpenAsDesktopUser address=" + kAddress;
+// The shell of the program's own process, owned by the main window (hidden
+// or not), as it was before the desktop user's route existed.
+const std::string kOwnShellLine =
+    "os ShellExecuteW owner=Form1 verb=null file=" + kAddress + " parameters=null directory=null show=1";
+
+TEST_F(Window, BothControlsAskTheDesktopUsersShellAndStopThereWhenItOpensThePage) {
+  for (const WebPageClick& click : kWebPageClicks) {
+    if (click.hidden) Form1->N2->Click();
+    System().ClearCalls();
+    (Form1->*click.handler)();
+    EXPECT_EQ(CallLines(), std::vector<std::string>{kDesktopUserLine}) << click.what;
+  }
+}
+
+TEST_F(Window, WithoutTheDesktopUsersShellBothControlsOpenThePageThemselves) {
+  System().desktopShellAvailable = false;
+  for (const WebPageClick& click : kWebPageClicks) {
+    if (click.hidden) Form1->N2->Click();
+    System().ClearCalls();
+    (Form1->*click.handler)();
+    EXPECT_EQ(CallLines(), (std::vector<std::string>{kDesktopUserLine, kOwnShellLine})) << click.what;
+  }
 }
 
 TEST_F(Window, TheAddressFollowsTheHiddenVersionTextOnly) {
   EXPECT_EQ(ui::MakerWebPageAddress(u"1.0.20140808"), std::u16string(ui::SiteBaseUrl) + u"/?qq=VelmoraKit1.0.20140808");
   Form1->Edit_SoftVer->SetText(u"2.0 beta&x");
+  System().desktopShellAvailable = false;
   Form1->Button3->Click();
-  EXPECT_EQ(System().CallsTo("ShellExecuteW")[0].Get("file"),
-            "\"" + text::ToUtf8(ui::SiteBaseUrl) + "/?qq=VelmoraKit2.0 beta&x\"");
+  const std::string changed = "\"" + text::ToUtf8(ui::SiteBaseUrl) + "/?qq=VelmoraKit2.0 beta&x\"";
+  EXPECT_EQ(System().CallsTo("OpenAsDesktopUser")[0].Get("address"), changed);
+  EXPECT_EQ(System().CallsTo("ShellExecuteW")[0].Get("file"), changed);
   EXPECT_EQ(Form1->TrayIcon1->Hint(), u"Velmora1.0.20140808") << "the tooltip keeps the caption of start-up";
 }
 

@@ -140,6 +140,11 @@ void ScriptDriver::Execute(const std::string& line) {
     // is not delivered ends the run.
     for (int i = 0; i < ticks && Form1->Timer1->Deliver(); ++i) {
     }
+  } else if (command == "desktop-shell") {
+    std::string state = NextWord(rest);
+    ExpectEnd(rest);
+    if (state != "on" && state != "off") throw ScriptError("desktop-shell needs on or off, not " + state);
+    platform_.System().desktopShellAvailable = state == "on";
   } else if (command == "get") {
     std::string target = NextWord(rest);
     ExpectEnd(rest);
