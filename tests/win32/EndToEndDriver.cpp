@@ -1,10 +1,13 @@
 // Drives a running Velmora.exe as a user would, through real window
 // messages from a second process in the same Wine prefix, and checks what
-// the shutdown recorder received. Usage:
+// the recorders standing in for the shutdown tool and the browser received.
+// Usage:
 //   EndToEndDriver.exe tray-exit     the whole tour, ending from the tray menu
-//   EndToEndDriver.exe button-exit   start-up checks, then the exit button
-// The recorder's log is the file named by VELMORA_RECORDER_LOG. Prints one
-// line per check; the exit status is the number of failed checks.
+//   EndToEndDriver.exe button-exit   start-up checks, the web page, then the exit button
+// The recorders' logs are the files named by VELMORA_SHUTDOWN_LOG and
+// VELMORA_BROWSER_LOG; each line is the starting process's file name, a
+// space, and the parameters. Prints one line per check; the exit status is
+// the number of failed checks.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -16,6 +19,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "ui/SiteConfig.h"
 
 namespace {
 
@@ -88,9 +93,9 @@ HWND FindTopLevel(const wchar_t* className, DWORD processId) {
   return nullptr;
 }
 
-std::vector<std::string> RecordedLines() {
+std::vector<std::string> RecordedLines(const wchar_t* logVariable) {
   wchar_t path[MAX_PATH] = {};
-  GetEnvironmentVariableW(L"VELMORA_RECORDER_LOG", path, MAX_PATH);
+  GetEnvironmentVariableW(logVariable, path, MAX_PATH);
   std::vector<std::string> lines;
   FILE* file = _wfopen(path, L"rb");
   if (file == nullptr) return lines;
@@ -107,6 +112,20 @@ std::vector<std::string> RecordedLines() {
   return lines;
 }
 
+std::vector<std::string> ShutdownRuns() { return RecordedLines(L"VELMORA_SHUTDOWN_LOG"); }
+std::vector<std::string> BrowserRuns() { return RecordedLines(L"VELMORA_BROWSER_LOG"); }
+
+// The lines a recorder has added since it had `before`.
+std::vector<std::string> RunsSince(const std::vector<std::string>& runs, std::size_t before) {
+  return std::vector<std::string>(runs.begin() + static_cast<long>(std::min(before, runs.size())), runs.end());
+}
+
+std::string Listed(const std::vector<std::string>& runs) {
+  std::string listed;
+  for (const std::string& run : runs) listed += " [" + run + "]";
+  return listed;
+}
+
 // The running program's windows, found as a user's tool would find them.
 struct Program {
   DWORD processId = 0;
@@ -117,6 +136,7 @@ struct Program {
   HWND startButton = nullptr;
   HWND exitButton = nullptr;
   HWND trayButton = nullptr;
+  HWND updateButton = nullptr;
   HWND actions = nullptr;
   HWND hiddenVersion = nullptr;
   std::vector<HWND> timeFields;  // hours, minutes, seconds
@@ -145,6 +165,7 @@ bool FindProgram(Program& program) {
     if (kind == L"Button" && text == L"开始") program.startButton = child;
     if (kind == L"Button" && text == L"退出") program.exitButton = child;
     if (kind == L"Button" && text == L"托盘") program.trayButton = child;
+    if (kind == L"Button" && text == L"更新") program.updateButton = child;
     if (kind == L"ComboBox") program.actions = child;
     if (kind == L"Edit" && !HasStyle(child, WS_VISIBLE)) program.hiddenVersion = child;
     if (kind == L"Edit" && HasStyle(child, WS_VISIBLE)) program.timeFields.push_back(child);
@@ -158,7 +179,7 @@ bool FindProgram(Program& program) {
   program.trayWindow = FindTopLevel(L"VelmoraTrayIcon", program.processId);
   program.applicationWindow = FindTopLevel(L"VelmoraApplication", program.processId);
   bool complete = program.tabs && program.display && program.startButton && program.exitButton &&
-                  program.trayButton && program.actions && program.hiddenVersion && program.timeFields.size() == 3 &&
+                  program.trayButton && program.updateButton && program.actions && program.hiddenVersion && program.timeFields.size() == 3 &&
                   program.trayWindow && program.applicationWindow;
   Check(complete, "every control, the tray icon's window and the application window are found");
   return complete;
@@ -314,7 +335,7 @@ void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 // Runs one countdown of `seconds` to its end: nothing may be launched while
 // the button still reads 停止, and exactly `expected` once it reads 结束.
 void CountDownAndLaunch(const Program& program, int seconds, const std::string& expected, const std::string& what) {
-  std::size_t before = RecordedLines().size();
+  std::size_t before = ShutdownRuns().size();
   std::wstring secondsText = std::to_wstring(seconds);
   SetTime(program, L"0", L"0", secondsText.c_str());
   Click(program.startButton);
@@ -327,7 +348,7 @@ void CountDownAndLaunch(const Program& program, int seconds, const std::string& 
         std::wstring display = TextOf(program.display);
         if (caption == L"停止") {
           if (shown.empty() || shown.back() != display) shown.push_back(display);
-          if (RecordedLines().size() != before) launchedEarly = true;
+          if (ShutdownRuns().size() != before) launchedEarly = true;
         }
         return caption == L"结束";
       },
@@ -337,19 +358,19 @@ void CountDownAndLaunch(const Program& program, int seconds, const std::string& 
   std::wstring next = L"00:00:" + std::wstring(seconds - 1 < 10 ? L"0" : L"") + std::to_wstring(seconds - 1);
   Check(std::find(shown.begin(), shown.end(), next) != shown.end(), what + ": the display counted down");
   CheckEqual(TextOf(program.display), L"00:00:00", what + ": the display at the end");
-  WaitFor([&] { return RecordedLines().size() > before; }, 10000);
+  WaitFor([&] { return ShutdownRuns().size() > before; }, 10000);
   Sleep(300);  // a second launch, if any, would show up now
-  std::vector<std::string> lines = RecordedLines();
-  std::vector<std::string> added(lines.begin() + static_cast<long>(std::min(before, lines.size())), lines.end());
-  Check(added == std::vector<std::string>{expected},
-        what + ": shutdown.exe received exactly \"" + expected + "\" (" + std::to_string(added.size()) + " runs)");
+  std::vector<std::string> added = RunsSince(ShutdownRuns(), before);
+  // Started by the program itself, so with its rights: the tool needs them.
+  Check(added == std::vector<std::string>{"Velmora.exe " + expected},
+        what + ": Velmora.exe started shutdown.exe once with exactly \"" + expected + "\":" + Listed(added));
   Click(program.startButton);
   CheckEqual(TextOf(program.startButton), L"开始", what + ": the button after the end");
   Check(!HasStyle(program.display, WS_VISIBLE), what + ": the display is hidden after the end");
 }
 
 void StopAndRestart(const Program& program) {
-  std::size_t before = RecordedLines().size();
+  std::size_t before = ShutdownRuns().size();
   SetTime(program, L"0", L"0", L"3");
   Click(program.startButton);
   Check(WaitFor([&] { return TextOf(program.display) == L"00:00:02"; }, 5000), "stop and restart: the first tick");
@@ -358,7 +379,7 @@ void StopAndRestart(const Program& program) {
   Check(!HasStyle(program.display, WS_VISIBLE), "stop and restart: the display is hidden when stopped");
   Sleep(1500);  // a tick that should not come
   CheckEqual(TextOf(program.startButton), L"开始", "stop and restart: no tick while stopped");
-  Check(RecordedLines().size() == before, "stop and restart: nothing launched when stopped");
+  Check(ShutdownRuns().size() == before, "stop and restart: nothing launched when stopped");
   // Started again: the counters come from the fields, not where they stopped.
   CountDownAndLaunch(program, 3, "-s -t 0", "restarted countdown");
 }
@@ -372,7 +393,7 @@ void TrayMouse(const Program& program, UINT mouseMessage) {
 }
 
 // Opens the tray menu with a right-button release and picks an item by
-// keyboard in the menu's own loop (1 = 显示, 2 = 隐藏, 3 = 退出).
+// keyboard in the menu's own loop (1 = 显示, 2 = 隐藏, 3 = 退出, 4 = 关于).
 bool ChooseFromTrayMenu(const Program& program, int item) {
   TrayMouse(program, WM_RBUTTONUP);
   HWND menu = nullptr;
@@ -390,7 +411,7 @@ bool ChooseFromTrayMenu(const Program& program, int item) {
 }
 
 void HideAndShowWhileCounting(const Program& program) {
-  std::size_t before = RecordedLines().size();
+  std::size_t before = ShutdownRuns().size();
   ChooseAction(program, 1);
   SetTime(program, L"0", L"0", L"10");
   Click(program.startButton);
@@ -409,14 +430,46 @@ void HideAndShowWhileCounting(const Program& program) {
   }
   Check(ChooseFromTrayMenu(program, 1) && WaitShown(program, true), "tray menu 显示 shows the window");
   Check(ChooseFromTrayMenu(program, 2) && WaitShown(program, false), "tray menu 隐藏 hides the window");
-  bool launched = WaitFor([&] { return RecordedLines().size() > before; }, 20000);
-  std::vector<std::string> lines = RecordedLines();
-  Check(launched && lines.size() == before + 1 && lines.back() == "-l",
-        "the countdown went on while hidden and launched \"-l\"");
+  bool launched = WaitFor([&] { return ShutdownRuns().size() > before; }, 20000);
+  std::vector<std::string> added = RunsSince(ShutdownRuns(), before);
+  Check(launched && added == std::vector<std::string>{"Velmora.exe -l"},
+        "the countdown went on while hidden and launched \"-l\":" + Listed(added));
   Check(!IsWindowVisible(program.form), "the window stayed hidden");
   TrayMouse(program, WM_LBUTTONDBLCLK);
   Check(WaitShown(program, true), "shown again from the tray");
   Click(program.startButton);  // 结束 -> 开始
+}
+
+std::string WebPageAddress() {
+  std::string address;
+  for (const char16_t* c = ui::SiteBaseUrl; *c != 0; ++c) address.push_back(static_cast<char>(*c));
+  return address + "/?qq=VelmoraKit1.0.20140808";
+}
+
+// One click hands the address to the browser exactly once, and the browser
+// is started by the desktop's shell (explorer.exe), so it runs with the
+// desktop user's rights rather than the elevated program's.
+void OpenWebPage(const std::function<void()>& click, const std::string& what) {
+  std::size_t before = BrowserRuns().size();
+  click();
+  WaitFor([&] { return BrowserRuns().size() > before; }, 15000);
+  Sleep(500);  // a second start, if any, would show up now
+  std::vector<std::string> added = RunsSince(BrowserRuns(), before);
+  std::string expected = "explorer.exe \"" + WebPageAddress() + "\"";
+  Check(added == std::vector<std::string>{expected},
+        what + ": the desktop's shell started the browser once with the address:" + Listed(added));
+}
+
+void WebPageFromBothControls(const Program& program) {
+  OpenWebPage([&] { Click(program.updateButton); }, "更新");
+  OpenWebPage([&] { ChooseFromTrayMenu(program, 4); }, "tray menu 关于");
+  Click(program.trayButton);
+  Check(WaitShown(program, false), "托盘 hides the window");
+  OpenWebPage([&] { ChooseFromTrayMenu(program, 4); }, "tray menu 关于 while hidden");
+  OpenWebPage([&] { Click(program.updateButton); }, "更新 while hidden");
+  Check(!IsWindowVisible(program.form), "the window stayed hidden");
+  TrayMouse(program, WM_LBUTTONDBLCLK);
+  Check(WaitShown(program, true), "shown again from the tray");
 }
 
 bool WaitForExit(const Program& program, const std::string& how) {
@@ -428,7 +481,7 @@ bool WaitForExit(const Program& program, const std::string& how) {
 }
 
 void TrayExitWhileCounting(const Program& program) {
-  std::size_t before = RecordedLines().size();
+  std::size_t before = ShutdownRuns().size();
   SetTime(program, L"0", L"0", L"2");
   Click(program.startButton);
   Click(program.trayButton);
@@ -436,7 +489,7 @@ void TrayExitWhileCounting(const Program& program) {
   ChooseFromTrayMenu(program, 3);
   if (WaitForExit(program, "tray menu 退出 while hidden and counting")) {
     Sleep(3000);  // past the tick that would have launched
-    Check(RecordedLines().size() == before, "nothing launched after the exit");
+    Check(ShutdownRuns().size() == before, "nothing launched after the exit");
   }
 }
 
@@ -463,6 +516,7 @@ int wmain(int argc, wchar_t** argv) {
     HideAndShowWhileCounting(program);
     TrayExitWhileCounting(program);
   } else if (mode == L"button-exit") {
+    WebPageFromBothControls(program);
     Click(program.exitButton);
     WaitForExit(program, "退出");
   } else {

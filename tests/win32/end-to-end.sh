@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The end-to-end test of Velmora.exe under Wine, in a virtual display and a
 # private prefix and HOME:
-#   end-to-end.sh VELMORA.exe DRIVER.exe RECORDER.exe SCREENSHOT.png
-# The system directory's shutdown.exe is replaced by the recorder, so no
-# power action can happen; the driver runs in the same prefix and checks
-# what the recorder received. The program runs twice: once ended from the
-# tray menu, once from the exit button. A screenshot of the window at
-# start-up is written to SCREENSHOT.png.
+#   end-to-end.sh VELMORA.exe DRIVER.exe SHUTDOWN-RECORDER.exe BROWSER-RECORDER.exe SCREENSHOT.png
+# The system directory's shutdown.exe and the browser that http addresses
+# open in (Wine's winebrowser.exe) are replaced by recorders, so no power
+# action can happen and no real browser starts; the driver runs in the same
+# prefix and checks what the recorders received. The program runs twice:
+# once ended from the tray menu, once from the exit button. A screenshot of
+# the window at start-up is written to SCREENSHOT.png.
 set -euo pipefail
 
-program=$1 driver=$2 recorder=$3 screenshot=$4
+program=$1 driver=$2 recorder=$3 browser_recorder=$4 screenshot=$5
 here=$(cd "$(dirname "$0")" && pwd)
 prepare=$here/../../cmake/wine-prepare-prefix.sh
 
@@ -43,12 +44,19 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$HOME"
 timeout 120 "$prepare" || fail "the Wine prefix could not be prepared"
 
-# The recorder stands in for the system's shutdown tool (Wine's own is a
-# built-in stub: the override makes Wine start the file that is there).
+# The recorders stand in for the system's shutdown tool and for the browser
+# (Wine's own are built in: the overrides make Wine start the files that are
+# there).
+http_command=$(wine reg query 'HKCR\http\shell\open\command' /ve 2>/dev/null | tr -d '\r')
+case $http_command in
+  *'C:\windows\system32\winebrowser.exe'*) ;;
+  *) fail "http addresses do not open in winebrowser.exe here: $http_command" ;;
+esac
 cp "$recorder" "$WINEPREFIX/drive_c/windows/system32/shutdown.exe"
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;shutdown.exe=n"
-log=$work/shutdown.log
-export VELMORA_RECORDER_LOG="Z:${log//\//\\}"
+cp "$browser_recorder" "$WINEPREFIX/drive_c/windows/system32/winebrowser.exe"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;shutdown.exe=n;winebrowser.exe=n"
+shutdown_log=$work/shutdown.log browser_log=$work/browser.log
+export VELMORA_SHUTDOWN_LOG="Z:${shutdown_log//\//\\}" VELMORA_BROWSER_LOG="Z:${browser_log//\//\\}"
 
 echo "== the resources in the built file"
 resources=$work/resources.rc
@@ -84,7 +92,7 @@ run_program
 timeout 240 wine "$driver" tray-exit | tr -d '\r' || fail "the driver reported failures"
 finish_program
 
-echo "== second run: a screenshot at start-up, ended with the exit button"
+echo "== second run: a screenshot at start-up, the web page, ended with the exit button"
 run_program
 geometry=""
 for _ in $(seq 300); do
