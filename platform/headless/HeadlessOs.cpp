@@ -122,6 +122,7 @@ std::intptr_t HeadlessOs::ShellExecute(WindowHandle owner, const std::optional<S
 
 bool HeadlessOs::OpenAsDesktopUser(const String& address) {
   Record({"OpenAsDesktopUser", {{"address", Quoted(address)}}});
+  RaiseIfAsked("OpenAsDesktopUser");
   return desktopShellAvailable;
 }
 

@@ -41,8 +41,8 @@ void TickToExpiry() {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfEvent, HandlerError,
-    ::testing::Values(FailingEvent{"Update", "ShellExecuteW", [] { Form1->Button3->Click(); }},
-                      FailingEvent{"About", "ShellExecuteW", [] { Form1->N4->Click(); }},
+    ::testing::Values(FailingEvent{"Update", "OpenAsDesktopUser", [] { Form1->Button3->Click(); }},
+                      FailingEvent{"About", "OpenAsDesktopUser", [] { Form1->N4->Click(); }},
                       FailingEvent{"Tick", "ShellExecuteW", TickToExpiry},
                       FailingEvent{"Show", "ShowWindow", [] { Form1->N1->Click(); }},
                       FailingEvent{"Hide", "ShowWindow", [] { Form1->N2->Click(); }},
