@@ -5,7 +5,8 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   find_program(_git git)
   if(_git)
     execute_process(
-      COMMAND ${_git} -C "${CPACK_VELMORA_SOURCE_DIR}" log -1 --format=%ct
+      COMMAND ${_git} -c "safe.directory=${CPACK_VELMORA_SOURCE_DIR}" -C "${CPACK_VELMORA_SOURCE_DIR}"
+              log -1 --format=%ct
       OUTPUT_VARIABLE _epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
       RESULT_VARIABLE _result)
     if(_result EQUAL 0 AND _epoch MATCHES "^[0-9]+$")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release artefacts twice, from copies of the sources in two
-# different folders, and compares them byte for byte: the Debian package,
+# different folders, the second with another umask and time zone, and
+# compares them byte for byte: the Debian package,
 # the stripped Linux program, Velmora.exe (the build's and the stripped
 # one), the Windows archive and its SHA256SUMS. Only what the artefacts
 # need is built (no tests).
@@ -13,6 +14,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-repro-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # The time stamps of both builds come from the last commit, as a release's do.
+# (The checkout may belong to another user, as in a CI container.)
+git() { command git -c safe.directory="$source_dir" "$@"; }
 SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 
@@ -42,10 +45,14 @@ build() {
 first="$work/first/velmora"
 second="$work/second build, elsewhere/velmora-sources"
 start=$SECONDS
-for tree in "$first" "$second"; do
-  copy_sources "$source_dir" "$tree"
-  build "$tree"
-done
+copy_sources "$source_dir" "$first"
+build "$first"
+(
+  umask 0002
+  export TZ=Asia/Shanghai
+  copy_sources "$source_dir" "$second"
+  build "$second"
+)
 echo "--- both builds took $((SECONDS - start)) s"
 
 artefacts=(
