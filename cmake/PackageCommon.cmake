@@ -6,7 +6,6 @@ set(CPACK_PACKAGE_VENDOR "Velmora developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Velmora developers <velmora@velmora.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shuts down, logs off or restarts the computer when a countdown runs out")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # The programs are stripped when they are built (see the platforms).
 set(CPACK_STRIP_FILES OFF)
 # Fixed modes, whatever the umask of the one who builds.
