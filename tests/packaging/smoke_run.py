@@ -134,10 +134,16 @@ def main():
             print(program.stdout.read().decode(errors="replace") if program.poll() is not None else "")
         return ok
     finally:
+        # Politely: a killed Xvfb leaves its lock and socket behind, which
+        # the next servers of other tests race for.
         for process in reversed(processes):
             if process.poll() is None:
-                process.kill()
-                process.wait()
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 
