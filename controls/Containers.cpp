@@ -24,6 +24,11 @@ bool GroupBox::LoadProperty(const std::string& key, const DescriptionValue& valu
     caption_ = ReadString(value);
     return true;
   }
+  if (key == "Align") {
+    if (value.text != u"alClient") throw DescriptionError("window description: a group box aligns only alClient");
+    fillsParent_ = true;
+    return true;
+  }
   return Control::LoadProperty(key, value);
 }
 

@@ -14,10 +14,14 @@ class GroupBox : public Control {
   void Accept(ComponentVisitor& visitor) override;
   std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
   const String& Caption() const { return caption_; }
+  // Aligned to its parent's whole client area (alClient): the peer gives it
+  // whatever room the parent has on that platform, not the described size.
+  bool FillsParent() const { return fillsParent_; }
   bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
 
  private:
   String caption_;
+  bool fillsParent_ = false;
 };
 
 class StatusBar : public Control {

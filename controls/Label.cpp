@@ -12,6 +12,14 @@ void Label::SetCaption(const String& caption) {
   Assign(caption_, caption, Property::Caption);
 }
 
+Bounds Label::FitToText(const Bounds& placed, TextExtent caption) const {
+  if (!autoSize_) return placed;
+  Bounds fitted{placed.left, placed.top, caption.width, caption.height};
+  if (alignment_ == Alignment::Right) fitted.left = placed.left + placed.width - caption.width;
+  if (alignment_ == Alignment::Center) fitted.left = placed.left + (placed.width - caption.width) / 2;
+  return fitted;
+}
+
 bool Label::LoadProperty(const std::string& key, const DescriptionValue& value) {
   if (key == "Caption") {
     caption_ = ReadString(value);

@@ -5,6 +5,13 @@ namespace controls {
 
 enum class Alignment { Left, Center, Right };
 
+// The size a caption takes when drawn in a label's font, in the units of the
+// bounds it is fitted into.
+struct TextExtent {
+  int width = 0;
+  int height = 0;
+};
+
 class Label : public Control {
  public:
   using Control::Control;
@@ -17,6 +24,12 @@ class Label : public Control {
   Alignment TextAlignment() const { return alignment_; }
   bool AutoSize() const { return autoSize_; }
   bool Transparent() const { return transparent_; }
+
+  // Where the label stands once its caption is measured: an auto-sized label
+  // takes exactly the caption's extent, keeping the edge its alignment holds
+  // (left, right, or the centre line); one without auto-size keeps `placed`.
+  // Peers measure with the label's own font and call this in their own units.
+  Bounds FitToText(const Bounds& placed, TextExtent caption) const;
 
   bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
 

@@ -38,7 +38,9 @@ struct Style {
 };
 
 inline constexpr const char* kStyleColours[] = {
-    "Window", "WindowText", "Button", "ButtonText", "Edit", "EditText", "Highlight", "HighlightText", "Border",
+    "Window",         "WindowText",    "Button", "ButtonText", "ButtonHot",     "ButtonPressed",
+    "ButtonDisabled", "ButtonDisabledText",     "DefaultBorder", "Edit",       "EditText",      "Highlight",
+    "HighlightText",  "Border",        "StatusBar",
 };
 
 // Parses a style file; none when it is malformed or has no name.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "res/EmbeddedResources.h"
+
 namespace {
 
 TEST(Style, ReadsNameAndColours) {
@@ -22,6 +24,20 @@ TEST(Style, RefusesMalformedFiles) {
 
 TEST(Style, ResourceNameIsTheNameInCapitals) {
   EXPECT_EQ(controls::StyleResourceName(u"Amethyst Kamri"), u"AMETHYSTKAMRI");
+}
+
+}  // namespace
+
+namespace {
+
+// Every part a platform paints has its own colour in the shipped style, so
+// none falls back to the system's.
+TEST(Style, TheShippedStyleColoursEveryPart) {
+  std::optional<std::string> file = res::FindEmbeddedResource(u"VCLSTYLE", u"AMETHYSTKAMRI");
+  ASSERT_TRUE(file);
+  std::optional<controls::Style> style = controls::ParseStyle(*file);
+  ASSERT_TRUE(style);
+  for (const char* part : controls::kStyleColours) EXPECT_TRUE(style->colours.count(part) == 1) << part;
 }
 
 }  // namespace
