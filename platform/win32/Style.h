@@ -34,6 +34,37 @@ class Brush {
   HBRUSH brush_ = nullptr;
 };
 
+// A style file's 0xRRGGBB as GDI's 0x00BBGGRR.
+inline COLORREF FromRgb(controls::RgbColour colour) {
+  const std::uint32_t rgb = colour.value;
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// The window description's colours are GDI's own order already.
+inline COLORREF FromBgr(controls::BgrColour colour) { return static_cast<COLORREF>(colour.value); }
+
+// The colour of every part. A style that leaves a part out gives it the
+// colour of the part it is a variant of, so the window stays of one piece.
+struct Palette {
+  COLORREF window;
+  COLORREF windowText;
+  COLORREF button;
+  COLORREF buttonText;
+  COLORREF buttonHot;
+  COLORREF buttonPressed;
+  COLORREF buttonDisabled;
+  COLORREF buttonDisabledText;
+  COLORREF defaultBorder;
+  COLORREF edit;
+  COLORREF editText;
+  COLORREF highlight;
+  COLORREF highlightText;
+  COLORREF border;
+  COLORREF statusBar;
+};
+
+Palette PaletteOf(const controls::Style& style);
+
 struct PartColours {
   COLORREF background;
   COLORREF text;
@@ -48,13 +79,14 @@ class StyleColours {
   PartColours Window() const;
   // Edit fields and lists.
   PartColours Edit() const;
+  // Every part's colour; only meaningful once applied.
+  const Palette& Colours() const { return palette_; }
+  // Back to the system's colours (the application that applied it ended).
+  void Clear();
 
  private:
   bool applied_ = false;
-  COLORREF window_ = 0;
-  COLORREF windowText_ = 0;
-  COLORREF edit_ = 0;
-  COLORREF editText_ = 0;
+  Palette palette_{};
   Brush windowBrush_;
   Brush editBrush_;
 };
@@ -66,14 +98,5 @@ inline HBRUSH PaintWith(HDC dc, const PartColours& colours) {
   SetBkColor(dc, colours.background);
   return colours.brush;
 }
-
-// A style file's 0xRRGGBB as GDI's 0x00BBGGRR.
-inline COLORREF FromRgb(controls::RgbColour colour) {
-  const std::uint32_t rgb = colour.value;
-  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-// The window description's colours are GDI's own order already.
-inline COLORREF FromBgr(controls::BgrColour colour) { return static_cast<COLORREF>(colour.value); }
 
 }  // namespace win32
