@@ -10,6 +10,8 @@ ApplicationPeer::ApplicationPeer(controls::Application& application)
               [](UINT, WPARAM, LPARAM) { return std::optional<LRESULT>(); }) {}
 
 ApplicationPeer::~ApplicationPeer() {
+  // The style belongs to the application that applied it.
+  CurrentStyleColours().Clear();
   if (comInitialized_) CoUninitialize();
 }
 

@@ -1,9 +1,12 @@
 // Peers of the controls that hold others: the group box, the status bar,
 // the page control (a tab control with button-style tabs) and its pages.
+#include <memory>
 #include <vector>
 
 #include "platform/win32/ControlPeer.h"
 #include "platform/win32/Containers.h"
+#include "platform/win32/Painting.h"
+#include "platform/win32/Subclass.h"
 #include "platform/win32/WideText.h"
 
 namespace win32 {
@@ -15,10 +18,33 @@ namespace {
 constexpr DWORD kContainerExStyle = WS_EX_CONTROLPARENT;
 constexpr DWORD kContainerStyle = WS_CLIPCHILDREN;
 
+// Whether the peers made now draw their parts in a style's colours (the
+// style is applied before the window is made).
+bool Styled() { return CurrentStyleColours().Applied(); }
+
+// A native control whose whole face is drawn by `paint` while styled.
+std::unique_ptr<Subclass> PaintedInStyle(HWND window, std::function<void(HWND, HDC, const Palette&)> paint) {
+  if (!Styled()) return nullptr;
+  return std::make_unique<Subclass>(window, [window, paint = std::move(paint)](UINT message, WPARAM wParam, LPARAM) {
+    return PaintInstead(window, message, wParam,
+                        [&](HDC dc) { paint(window, dc, CurrentStyleColours().Colours()); });
+  });
+}
+
 class GroupBoxPeer : public ControlPeer {
  public:
   GroupBoxPeer(controls::GroupBox& groupBox, FormPeer& form) : ControlPeer(groupBox, form), groupBox_(groupBox) {
     CreateControl(kContainerClass, kContainerStyle, kContainerExStyle, u"");
+    if (groupBox.FillsParent()) {
+      RECT area;
+      GetClientRect(ParentWindow(), &area);
+      ParentResized(area.right, area.bottom);
+    }
+  }
+  // One that fills its parent takes whatever room the parent has here, not
+  // the size the description was drawn with.
+  void ParentResized(int width, int height) override {
+    if (groupBox_.FillsParent()) MoveWindow(Window(), 0, 0, width, height, TRUE);
   }
   void Paint(HDC dc) override {
     HFONT font = form_.FontFor(groupBox_.EffectiveFont());
@@ -28,7 +54,11 @@ class GroupBoxPeer : public ControlPeer {
     RECT frame;
     GetClientRect(Window(), &frame);
     frame.top += metrics.tmHeight / 2;
-    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (CurrentStyleColours().Applied()) {
+      PaintGroupFrame(dc, frame, CurrentStyleColours().Colours());
+    } else {
+      DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    }
     if (!groupBox_.Caption().empty()) {
       PaintWith(dc, CurrentStyleColours().Window());
       SetBkMode(dc, OPAQUE);
@@ -48,7 +78,11 @@ class StatusBarPeer : public ControlPeer {
     // Placed where described, not where the status bar would put itself.
     CreateControl(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NOMOVEY, 0, u"");
     SendMessageW(Window(), SB_SIMPLE, TRUE, 0);
+    painting_ = PaintedInStyle(Window(), PaintStatusBar);
   }
+
+ private:
+  std::unique_ptr<Subclass> painting_;
 };
 
 class TabSheetPeer;
@@ -60,6 +94,9 @@ class PageControlPeer : public ControlPeer {
     DWORD style = WS_TABSTOP | WS_CLIPCHILDREN |
                   (pageControl.Style() == controls::TabStyle::Buttons ? TCS_BUTTONS : TCS_TABS);
     CreateControl(WC_TABCONTROLW, style, kContainerExStyle, u"");
+    // Styled, the strip and its tabs are drawn by us, the active tab pressed;
+    // the tabs are still the control's, for the keyboard and readers.
+    painting_ = PaintedInStyle(Window(), PaintTabStrip);
   }
 
   // A page's peer joins the tab strip.
@@ -105,6 +142,7 @@ class PageControlPeer : public ControlPeer {
 
   controls::PageControl& pageControl_;
   std::vector<std::pair<controls::TabSheet*, TabSheetPeer*>> pages_;
+  std::unique_ptr<Subclass> painting_;
 };
 
 class TabSheetPeer : public ControlPeer {

@@ -2,10 +2,14 @@
 // and the drop-down list.
 #include "platform/win32/WindowsApi.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/win32/ControlPeer.h"
 #include "platform/win32/Controls.h"
+#include "platform/win32/Painting.h"
+#include "platform/win32/Subclass.h"
 #include "platform/win32/WideText.h"
 
 namespace win32 {
@@ -25,11 +29,39 @@ HBRUSH EditColours(HDC dc) {
   return PaintWith(dc, theme.Edit());
 }
 
+// Whether the peers made now draw their parts in a style's colours. The
+// style is applied before the window is made; without one every control
+// stays exactly the system's own.
+bool Styled() { return CurrentStyleColours().Applied(); }
+const Palette& Colours() { return CurrentStyleColours().Colours(); }
+
 class ButtonPeer : public ControlPeer {
  public:
-  ButtonPeer(controls::Button& button, FormPeer& form) : ControlPeer(button, form), button_(button) {
-    DWORD kind = button.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  ButtonPeer(controls::Button& button, FormPeer& form)
+      : ControlPeer(button, form), button_(button), styled_(Styled()) {
+    // Styled, the button is drawn by us (owner draw) and stays a push button
+    // to the keyboard and to readers; Enter reaches the default button
+    // through the form either way.
+    DWORD kind = styled_ ? BS_OWNERDRAW : button.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     CreateControl(L"BUTTON", kind | BS_NOTIFY | WS_TABSTOP, 0, button.Caption());
+    if (styled_) {
+      hotTracking_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM, LPARAM) {
+        TrackMouse(message);
+        return std::optional<LRESULT>();
+      });
+    }
+  }
+  bool DrawItem(const DRAWITEMSTRUCT& item) override {
+    if (!styled_) return false;
+    ButtonLook look;
+    look.pressed = (item.itemState & ODS_SELECTED) != 0;
+    look.focused = (item.itemState & ODS_FOCUS) != 0;
+    look.disabled = (item.itemState & ODS_DISABLED) != 0;
+    look.hot = hot_;
+    look.isDefault = button_.Default();
+    DrawButton(item.hDC, item.rcItem, Wide(button_.Caption()), form_.FontFor(button_.EffectiveFont()), look,
+               Colours());
+    return true;
   }
   void Changed(controls::Property property) override {
     if (property == controls::Property::Caption) {
@@ -44,20 +76,41 @@ class ButtonPeer : public ControlPeer {
   }
 
  private:
+  // The face lights up while the mouse is over the button (an owner-drawn
+  // button is not told of that itself).
+  void TrackMouse(UINT message) {
+    if (message == WM_MOUSEMOVE && !hot_) {
+      hot_ = true;
+      TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, Window(), 0};
+      TrackMouseEvent(&leave);
+      InvalidateRect(Window(), nullptr, FALSE);
+    } else if (message == WM_MOUSELEAVE && hot_) {
+      hot_ = false;
+      InvalidateRect(Window(), nullptr, FALSE);
+    }
+  }
+
   controls::Button& button_;
+  bool styled_;
+  bool hot_ = false;
+  std::unique_ptr<Subclass> hotTracking_;
 };
 
 class LabelPeer : public ControlPeer {
  public:
   LabelPeer(controls::Label& label, FormPeer& form) : ControlPeer(label, form), label_(label) {
+    // An auto-sized label is as wide as its caption: it must not wrap.
+    DWORD left = label.AutoSize() ? SS_LEFTNOWORDWRAP : SS_LEFT;
     DWORD alignment = label.TextAlignment() == controls::Alignment::Center  ? SS_CENTER
                       : label.TextAlignment() == controls::Alignment::Right ? SS_RIGHT
-                                                                            : SS_LEFT;
+                                                                            : left;
     CreateControl(L"STATIC", alignment | SS_NOPREFIX, 0, label.Caption());
+    FitToCaption();
   }
   void Changed(controls::Property property) override {
     if (property == controls::Property::Caption) {
       SetWindowTextW(Window(), Wide(label_.Caption()).c_str());
+      FitToCaption();
     } else {
       ControlPeer::Changed(property);
     }
@@ -70,6 +123,29 @@ class LabelPeer : public ControlPeer {
   }
 
  private:
+  // The label's own rule, with the caption measured in the label's font.
+  void FitToCaption() {
+    const Scale& scale = form_.Scaling();
+    const controls::Bounds& described = label_.BoundsRect();
+    controls::Bounds placed{scale(described.left), scale(described.top), scale(described.width),
+                            scale(described.height)};
+    controls::Bounds fitted = label_.FitToText(placed, MeasureCaption());
+    MoveWindow(Window(), fitted.left, fitted.top, fitted.width, fitted.height, TRUE);
+  }
+  controls::TextExtent MeasureCaption() const {
+    std::wstring caption = Wide(label_.Caption());
+    HDC dc = GetDC(Window());
+    HGDIOBJ previous = SelectObject(dc, form_.FontFor(label_.EffectiveFont()));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(Window(), dc);
+    // An empty caption is still one line tall.
+    return {static_cast<int>(extent.cx), static_cast<int>(std::max(extent.cy, metrics.tmHeight))};
+  }
+
   controls::Label& label_;
 };
 
@@ -77,6 +153,16 @@ class EditPeer : public ControlPeer {
  public:
   EditPeer(controls::Edit& edit, FormPeer& form) : ControlPeer(edit, form), edit_(edit) {
     CreateControl(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, edit.Text());
+    if (Styled()) {
+      // The sunken edge is the field's non-client area: drawn over in the
+      // style's border colour after the field drew its own.
+      edge_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_NCPAINT) return std::optional<LRESULT>();
+        edge_->Default(message, wParam, lParam);
+        PaintFieldEdge(Window(), Colours());
+        return std::optional<LRESULT>(0);
+      });
+    }
   }
   void Changed(controls::Property property) override {
     if (property == controls::Property::Text) {
@@ -93,29 +179,37 @@ class EditPeer : public ControlPeer {
 
  private:
   controls::Edit& edit_;
+  std::unique_ptr<Subclass> edge_;
 };
 
-// An edit field with an up-down control beside it. The up-down does not
-// write into the field (no UDS_SETBUDDYINT), so typed text stays as typed
-// until the spin edit itself brings it into range; its arrows (and the arrow
-// keys in the field) step the spin edit.
+// An edit field with an up-down control beside it. The up-down knows the
+// field's range and its value, and reads the field as its position
+// (UDS_SETBUDDYINT, for whoever asks it); it is only ever told a position
+// that is the field's own text, so it never writes into the field, and typed
+// text stays as typed until the spin edit itself brings it into range. Its
+// arrows (and the arrow keys in the field) step the spin edit.
 class SpinEditPeer : public EditPeer {
  public:
   SpinEditPeer(controls::SpinEdit& spinEdit, FormPeer& form) : EditPeer(spinEdit, form), spinEdit_(spinEdit) {
-    DWORD style = WS_CHILD | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_HOTTRACK;
+    DWORD style = WS_CHILD | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_HOTTRACK | UDS_SETBUDDYINT;
     if (spinEdit.Visible()) style |= WS_VISIBLE;
     upDown_.reset(Created(CreateWindowExW(0, UPDOWN_CLASSW, L"", style, 0, 0, 0, 0, ParentWindow(),
                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.NextControlId())),
                                           ProgramInstance(), nullptr)));
     Route(upDown_.get());
-    // A position in the middle of a range that is never left: every arrow
-    // press is reported and then refused (see Notify).
-    SendMessageW(upDown_.get(), UDM_SETRANGE32, 0, 100);
-    SendMessageW(upDown_.get(), UDM_SETPOS32, 0, 50);
+    if (Styled()) {
+      arrows_ = std::make_unique<Subclass>(upDown_.get(), [this](UINT message, WPARAM wParam, LPARAM lParam) {
+        return ArrowsMessage(message, wParam, lParam);
+      });
+    }
+    SendMessageW(upDown_.get(), UDM_SETRANGE32, static_cast<WPARAM>(spinEdit.MinValue()),
+                 static_cast<LPARAM>(spinEdit.MaxValue()));
     SendMessageW(upDown_.get(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Window()), 0);
+    ShowPosition();
   }
   void Changed(controls::Property property) override {
     EditPeer::Changed(property);
+    if (property == controls::Property::Text) ShowPosition();
     if (property == controls::Property::Visible) ShowWindow(upDown_.get(), spinEdit_.Visible() ? SW_SHOWNA : SW_HIDE);
     if (property == controls::Property::Enabled) EnableWindow(upDown_.get(), spinEdit_.Enabled() ? TRUE : FALSE);
   }
@@ -124,12 +218,37 @@ class SpinEditPeer : public EditPeer {
     const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
     if (change.iDelta > 0) spinEdit_.StepUp();
     if (change.iDelta < 0) spinEdit_.StepDown();
-    return TRUE;  // the up-down keeps its own position
+    return TRUE;  // the step set the field, and with it the position
   }
 
  private:
+  // The field's value as the up-down's position, when the field's text is
+  // a value in range (what code sets always is).
+  void ShowPosition() {
+    std::optional<std::int32_t> value = controls::ParseInt32(spinEdit_.Text());
+    if (!value || *value < spinEdit_.MinValue() || *value > spinEdit_.MaxValue()) return;
+    WithChangeEventsSuppressed(changeEventsSuppressed_,
+                               [&] { SendMessageW(upDown_.get(), UDM_SETPOS32, 0, static_cast<LPARAM>(*value)); });
+  }
+  // Styled, the arrows are drawn by us; the arrow held down is drawn pressed.
+  std::optional<LRESULT> ArrowsMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND upDown = upDown_.get();
+    if (message == WM_LBUTTONDOWN && IsWindowEnabled(upDown)) {
+      RECT client;
+      GetClientRect(upDown, &client);
+      pressedArrow_ = static_cast<short>(HIWORD(lParam)) < client.bottom / 2 ? 1 : -1;
+      InvalidateRect(upDown, nullptr, FALSE);
+    } else if ((message == WM_LBUTTONUP || message == WM_CANCELMODE) && pressedArrow_ != 0) {
+      pressedArrow_ = 0;
+      InvalidateRect(upDown, nullptr, FALSE);
+    }
+    return PaintInstead(upDown, message, wParam, [&](HDC dc) { PaintUpDown(upDown, dc, Colours(), pressedArrow_); });
+  }
+
   controls::SpinEdit& spinEdit_;
   UniqueWindow upDown_;
+  std::unique_ptr<Subclass> arrows_;
+  int pressedArrow_ = 0;
 };
 
 class ComboBoxPeer : public ControlPeer {
@@ -137,11 +256,30 @@ class ComboBoxPeer : public ControlPeer {
   // Room for the dropped list below the field.
   static constexpr int kListHeight = 160;
 
-  ComboBoxPeer(controls::ComboBox& comboBox, FormPeer& form) : ControlPeer(comboBox, form), comboBox_(comboBox) {
+  ComboBoxPeer(controls::ComboBox& comboBox, FormPeer& form)
+      : ControlPeer(comboBox, form), comboBox_(comboBox), styled_(Styled()) {
     int fieldHeight = comboBox.BoundsRect().height;
-    CreateControl(L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, u"", fieldHeight + kListHeight);
+    // Styled, the items (the closed face's and the open list's) are drawn by
+    // us; the list still holds its strings, for the keyboard and readers.
+    DWORD style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | (styled_ ? CBS_OWNERDRAWFIXED | CBS_HASSTRINGS : 0);
+    CreateControl(L"COMBOBOX", style, 0, u"", fieldHeight + kListHeight);
+    if (styled_) PaintInStyle();
     FitFieldHeight(form.Scaling()(fieldHeight));
     FillItems();
+  }
+  bool DrawItem(const DRAWITEMSTRUCT& item) override {
+    if (!styled_) return false;
+    std::wstring text;
+    if (item.itemID != static_cast<UINT>(-1)) {
+      auto length = SendMessageW(Window(), CB_GETLBTEXTLEN, item.itemID, 0);
+      if (length > 0) {
+        text.resize(static_cast<std::size_t>(length) + 1);
+        SendMessageW(Window(), CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(length));
+      }
+    }
+    DrawListItem(item, text, form_.FontFor(comboBox_.EffectiveFont()), Colours());
+    return true;
   }
   void Changed(controls::Property property) override {
     if (property == controls::Property::Items) {
@@ -167,6 +305,37 @@ class ComboBoxPeer : public ControlPeer {
     }
     SendMessageW(Window(), CB_SETCURSEL, static_cast<WPARAM>(comboBox_.ItemIndex()), 0);
   }
+  void PaintInStyle() {
+    // The open list's items are as tall as the font needs.
+    HDC dc = GetDC(Window());
+    HGDIOBJ previous = SelectObject(dc, form_.FontFor(comboBox_.EffectiveFont()));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(Window(), dc);
+    SendMessageW(Window(), CB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
+    // The frame and the arrow button: over what the control drew.
+    face_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM wParam, LPARAM) {
+      if (message != WM_PAINT) return std::optional<LRESULT>();
+      PAINTSTRUCT painting;
+      HDC target = wParam != 0 ? reinterpret_cast<HDC>(wParam) : BeginPaint(Window(), &painting);
+      face_->Default(WM_PAINT, reinterpret_cast<WPARAM>(target), 0);
+      PaintDropDownFrame(Window(), target, Colours());
+      if (wParam == 0) EndPaint(Window(), &painting);
+      return std::optional<LRESULT>(0);
+    });
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(Window(), &info) && info.hwndList != nullptr) {
+      HWND list = info.hwndList;
+      listBorder_ = std::make_unique<Subclass>(list, [this, list](UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_NCPAINT) return std::optional<LRESULT>();
+        listBorder_->Default(message, wParam, lParam);
+        PaintListBorder(list, Colours());
+        return std::optional<LRESULT>(0);
+      });
+    }
+  }
   // Makes the closed list as tall as described, whatever its font.
   void FitFieldHeight(int wanted) {
     RECT frame;
@@ -177,6 +346,9 @@ class ComboBoxPeer : public ControlPeer {
   }
 
   controls::ComboBox& comboBox_;
+  bool styled_;
+  std::unique_ptr<Subclass> face_;
+  std::unique_ptr<Subclass> listBorder_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/Painting.h"
 #include "platform/win32/WideText.h"
 
 namespace win32 {
@@ -80,6 +81,8 @@ FormPeer::FormPeer(controls::Form& form, HWND applicationWindow, bool ownTaskbar
                                         height, ownTaskbarButton ? nullptr : applicationWindow, nullptr,
                                         ProgramInstance(), nullptr));
   Adopt(window);
+  const StyleColours& colours = CurrentStyleColours();
+  if (colours.Applied()) ColourTitleBar(window, colours.Colours().window, colours.Colours().windowText);
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
 }

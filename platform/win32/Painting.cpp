@@ -149,6 +149,16 @@ void PaintFieldEdge(HWND field, const Palette& palette) {
   ReleaseDC(field, dc);
 }
 
+void PaintListBorder(HWND list, const Palette& palette) {
+  RECT frame;
+  GetWindowRect(list, &frame);
+  OffsetRect(&frame, -frame.left, -frame.top);
+  HDC dc = GetWindowDC(list);
+  if (dc == nullptr) return;
+  FrameSolid(dc, frame, palette.border);
+  ReleaseDC(list, dc);
+}
+
 void PaintDropDownFrame(HWND comboBox, HDC dc, const Palette& palette) {
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
@@ -191,6 +201,29 @@ void DrawListItem(const DRAWITEMSTRUCT& item, const std::wstring& text, HFONT fo
 }
 
 void PaintGroupFrame(HDC dc, const RECT& frame, const Palette& palette) { FrameSolid(dc, frame, palette.border); }
+
+std::optional<LRESULT> PaintInstead(HWND window, UINT message, WPARAM wParam, const std::function<void(HDC)>& paint) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PRINTCLIENT:
+      paint(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_PAINT: {
+      if (wParam != 0) {
+        paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+      }
+      PAINTSTRUCT painting;
+      HDC dc = BeginPaint(window, &painting);
+      paint(dc);
+      EndPaint(window, &painting);
+      return 0;
+    }
+    default:
+      return std::nullopt;
+  }
+}
 
 void ColourTitleBar(HWND window, COLORREF caption, COLORREF text) {
   // Loaded when needed: systems without the window manager's colour

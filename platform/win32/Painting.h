@@ -4,6 +4,8 @@
 // control would have drawn in the system's colours.
 #include "platform/win32/WindowsApi.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/win32/Style.h"
@@ -43,6 +45,9 @@ void PaintStatusBar(HWND statusBar, HDC dc, const Palette& palette);
 // non-client area.
 void PaintFieldEdge(HWND field, const Palette& palette);
 
+// The one-pixel border of a dropped list, as its non-client area.
+void PaintListBorder(HWND list, const Palette& palette);
+
 // A closed drop-down list's frame and arrow button, over what the control
 // drew itself (its item is owner-drawn).
 void PaintDropDownFrame(HWND comboBox, HDC dc, const Palette& palette);
@@ -52,6 +57,12 @@ void DrawListItem(const DRAWITEMSTRUCT& item, const std::wstring& text, HFONT fo
 
 // The frame of a group box.
 void PaintGroupFrame(HDC dc, const RECT& frame, const Palette& palette);
+
+// Answers the painting messages of a control whose whole face `paint`
+// draws: nothing is erased first, and WM_PAINT (or WM_PRINTCLIENT) paints
+// into the device context given or the window's own. None for any other
+// message.
+std::optional<LRESULT> PaintInstead(HWND window, UINT message, WPARAM wParam, const std::function<void(HDC)>& paint);
 
 // Asks the desktop window manager for a title bar in these colours, where
 // the system offers it (Windows 11); elsewhere nothing changes.

@@ -9,6 +9,11 @@ constexpr wchar_t kPeerProperty[] = L"VelmoraPeer";
 LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (RouteToControls(window, message, wParam, lParam, result)) return result;
+  if (message == WM_SIZE) {
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (WindowPeer* peer = PeerOf(child)) peer->ParentResized(LOWORD(lParam), HIWORD(lParam));
+    }
+  }
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -95,6 +100,13 @@ bool RouteToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
         return true;
       }
       return false;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      WindowPeer* peer = PeerOf(item->hwndItem);
+      if (peer == nullptr || !peer->DrawItem(*item)) return false;
+      result = TRUE;
+      return true;
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:

@@ -50,6 +50,17 @@ class WindowPeer : public controls::ComponentPeer {
   virtual HBRUSH ControlColour(HDC dc);
   // Draws a window of our own container class (after its face is erased).
   virtual void Paint(HDC dc) { (void)dc; }
+  // WM_DRAWITEM for an owner-drawn control (or one of its items); false
+  // leaves it to the system.
+  virtual bool DrawItem(const DRAWITEMSTRUCT& item) {
+    (void)item;
+    return false;
+  }
+  // The window holding this control got a new client size.
+  virtual void ParentResized(int width, int height) {
+    (void)width;
+    (void)height;
+  }
 
  protected:
   // The peer takes ownership of the window and answers for it.

@@ -1,6 +1,7 @@
 // The style on the real window: a screenshot of the virtual display, each
 // part's colour sampled where that part is drawn and compared with the
 // style file's colour for it; without the style, the system's colours.
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -48,19 +49,25 @@ class Screenshot {
     GetWindowRect(window, &frame);
     return AtScreen(frame.left + x, frame.top + y);
   }
-  // How many pixels of a window's area show exactly this colour.
+  // How many pixels of a window's area show this colour (within a few
+  // steps of each channel, as smoothed text meets its background).
   int Count(HWND window, RECT area, COLORREF colour) const {
     RECT frame;
     GetWindowRect(window, &frame);
     OffsetRect(&area, frame.left, frame.top);
     int found = 0;
     for (LONG y = area.top; y < area.bottom; ++y) {
-      for (LONG x = area.left; x < area.right; ++x) found += AtScreen(x, y) == colour ? 1 : 0;
+      for (LONG x = area.left; x < area.right; ++x) found += Near(AtScreen(x, y), colour) ? 1 : 0;
     }
     return found;
   }
 
  private:
+  static bool Near(COLORREF a, COLORREF b) {
+    constexpr int kTolerance = 8;
+    return a != CLR_INVALID && std::abs(GetRValue(a) - GetRValue(b)) <= kTolerance &&
+           std::abs(GetGValue(a) - GetGValue(b)) <= kTolerance && std::abs(GetBValue(a) - GetBValue(b)) <= kTolerance;
+  }
   COLORREF AtScreen(LONG x, LONG y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
     std::uint32_t pixel = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
