@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
 
@@ -20,6 +21,14 @@ class GroupBoxPeer : public ControlPeer {
       : ControlPeer(platform, group, MakeWidget<QGroupBox>(platform, group)) {
     static_cast<QGroupBox*>(Widget())->setTitle(ToQString(group.Caption()));
     ShowAsDescribed();
+    // One that fills its parent takes whatever room the parent has here, not
+    // the size the description was drawn with.
+    QWidget* parent = Widget()->parentWidget();
+    if (group.FillsParent() && parent != nullptr && parent->layout() == nullptr) {
+      auto* fill = new QVBoxLayout(parent);  // owned by the parent
+      fill->setContentsMargins(0, 0, 0, 0);
+      fill->addWidget(Widget());
+    }
   }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/qt/Controls.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,9 +68,18 @@ class LabelPeer : public ControlPeer {
  private:
   void ShowCaption() {
     auto* qlabel = static_cast<QLabel*>(Widget());
-    qlabel->setText(ToQString(label_.Caption()));
-    // An auto-sized label grows from its top-left corner to fit its text.
-    if (label_.AutoSize()) qlabel->resize(qlabel->sizeHint());
+    QString caption = ToQString(label_.Caption());
+    qlabel->setText(caption);
+    // The label's own rule, with the caption measured in the label's font
+    // (trailing spaces included, as the label draws them).
+    if (!label_.AutoSize()) return;
+    QFontMetrics metrics(qlabel->font());
+    controls::TextExtent extent{metrics.horizontalAdvance(caption), metrics.height()};
+    const controls::Bounds& described = label_.BoundsRect();
+    auto scaled = [this](int length) { return platform_.Scaled(label_, length); };
+    controls::Bounds fitted = label_.FitToText(
+        {scaled(described.left), scaled(described.top), scaled(described.width), scaled(described.height)}, extent);
+    qlabel->setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
   }
   controls::Label& label_;
 };
