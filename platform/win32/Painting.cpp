@@ -84,6 +84,11 @@ void DrawButton(HDC dc, RECT area, const std::wstring& caption, HFONT font, cons
                         : look.hot     ? palette.buttonHot
                                        : palette.button;
   FillSolid(dc, face, faceColour);
+  if (look.pressed && !look.disabled) {
+    // Sunken: a shadow along the inner top and left edges.
+    FillSolid(dc, {face.left, face.top, face.right, face.top + 1}, palette.window);
+    FillSolid(dc, {face.left, face.top, face.left + 1, face.bottom}, palette.window);
+  }
   if (look.focused && !look.disabled) FrameSolid(dc, Inset(face, 2), palette.highlight);
   RECT text = face;
   if (look.pressed) OffsetRect(&text, 1, 1);

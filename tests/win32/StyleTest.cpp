@@ -268,6 +268,27 @@ TEST_F(StyledWindow, ButtonsShowTheirStates) {
   Form1->Button3->SetEnabled(true);
 }
 
+TEST_F(StyledWindow, TheTabClickedIsDrawnPressed) {
+  HWND tabs = WindowOf(Form1->PageControl1);
+  RECT about = TabRect(1);
+  // With the real mouse, as a user clicks it.
+  POINT at{(about.left + about.right) / 2, (about.top + about.bottom) / 2};
+  ClientToScreen(tabs, &at);
+  SetCursorPos(at.x, at.y);
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, clicks, sizeof clicks[0]);
+  Settle();
+  EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->TabSheet2);
+  Screenshot shot;
+  RECT first = TabRect(0);
+  RECT second = TabRect(1);
+  ExpectColour(shot, tabs, {first.left + 2, (first.top + first.bottom) / 2}, "Button", "the tab left");
+  ExpectColour(shot, tabs, {second.left + 2, (second.top + second.bottom) / 2}, "ButtonPressed", "the tab clicked");
+}
+
 TEST_F(StyledWindow, TheOpenListHighlightsTheSelectedItem) {
   HWND combo = WindowOf(Form1->ComboBox1);
   SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The end-to-end test of Velmora.exe under Wine, in a virtual display and a
 # private prefix and HOME:
-#   end-to-end.sh VELMORA.exe DRIVER.exe SHUTDOWN-RECORDER.exe BROWSER-RECORDER.exe SCREENSHOT.png
+#   end-to-end.sh VELMORA.exe DRIVER.exe SHUTDOWN-RECORDER.exe BROWSER-RECORDER.exe SCREENSHOT.png [ABOUT.png]
 # The system directory's shutdown.exe and the browser that http addresses
 # open in (Wine's winebrowser.exe) are replaced by recorders, so no power
 # action can happen and no real browser starts; the driver runs in the same
 # prefix and checks what the recorders received. The program runs twice:
 # once ended from the tray menu, once from the exit button. A screenshot of
-# the window at start-up is written to SCREENSHOT.png.
+# the window at start-up is written to SCREENSHOT.png, and one of the 关于
+# page (clicked with the real mouse) to ABOUT.png when it is named.
 set -euo pipefail
 
-program=$1 driver=$2 recorder=$3 browser_recorder=$4 screenshot=$5
+program=$1 driver=$2 recorder=$3 browser_recorder=$4 screenshot=$5 about=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 prepare=$here/../../cmake/wine-prepare-prefix.sh
 
@@ -106,6 +107,15 @@ done
 sleep 1  # let it paint
 import -window root -crop "$geometry" +repage "$screenshot" || fail "no screenshot"
 echo "ok   screenshot $geometry in $screenshot"
+if [ -n "$about" ]; then
+  # The second tab, "关于", sits right of the first at the top of the client
+  # area (Wine draws the 20-pixel title bar inside the window).
+  left=$(echo "$geometry" | cut -d+ -f2) top=$(echo "$geometry" | cut -d+ -f3)
+  xdotool mousemove $((left + 88)) $((top + 34)) click 1 && xdotool mousemove $((left + 300)) $((top + 300))
+  sleep 1
+  import -window root -crop "$geometry" +repage "$about" || fail "no screenshot of the about page"
+  echo "ok   screenshot of the about page in $about"
+fi
 timeout 120 wine "$driver" button-exit | tr -d '\r' || fail "the driver reported failures"
 finish_program
 
