@@ -1,9 +1,9 @@
 // The style on the real window: a screenshot of the virtual display, each
 // part's colour sampled where that part is drawn and compared with the
 // style file's colour for it; without the style, the system's colours.
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
 
 #include "controls/Style.h"
 #include "platform/win32/Painting.h"
@@ -251,19 +251,16 @@ TEST_F(StyledWindow, ButtonsShowTheirStates) {
   }
   SendMessageW(button3, BM_SETSTATE, FALSE, 0);
   Form1->Button3->SetEnabled(false);
-  RECT centre = SizeOf(button2);
-  SetCursorPos(0, 0);
-  {
-    RECT frame;
-    GetWindowRect(button2, &frame);
-    SetCursorPos((frame.left + frame.right) / 2, frame.top + 3);
-  }
+  // The real mouse over a button, near its top edge (clear of its caption).
+  RECT frame;
+  GetWindowRect(button2, &frame);
+  SetCursorPos((frame.left + frame.right) / 2, frame.top + 3);
   Settle();
   {
     Screenshot shot;
     ExpectColour(shot, button3, FromLeft(6)(SizeOf(button3)), "ButtonDisabled", "a disabled button");
     EXPECT_GE(shot.Count(button3, SizeOf(button3), StyleColour("ButtonDisabledText")), 3) << "a disabled caption";
-    ExpectColour(shot, button2, FromLeft(6)(centre), "ButtonHot", "the button under the mouse");
+    ExpectColour(shot, button2, FromLeft(6)(SizeOf(button2)), "ButtonHot", "the button under the mouse");
   }
   Form1->Button3->SetEnabled(true);
 }
