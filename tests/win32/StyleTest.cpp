@@ -326,6 +326,31 @@ TEST_F(UnstyledWindow, WithoutTheStyleTheBoxSaysSoAndEveryPartHasTheSystemsColou
     }
   }
   EXPECT_GE(shot.Count(WindowOf(Form1->Button2), SizeOf(WindowOf(Form1->Button2)), GetSysColor(COLOR_BTNTEXT)), 3);
+  // The controls are the plain native ones, as the system draws them.
+  EXPECT_EQ(GetWindowLongW(WindowOf(Form1->Button1), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongW(WindowOf(Form1->Button2), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  EXPECT_FALSE(GetWindowLongW(WindowOf(Form1->ComboBox1), GWL_STYLE) & CBS_OWNERDRAWFIXED);
+}
+
+TEST_F(StyledWindow, StyledButtonsAndListItemsAreOwnerDrawnNativeControls) {
+  for (const controls::Button* button : {Form1->Button1, Form1->Button2}) {
+    HWND window = WindowOf(button);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    EXPECT_EQ(std::wstring(className), L"Button");
+    EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+  }
+  EXPECT_TRUE(GetWindowLongW(WindowOf(Form1->ComboBox1), GWL_STYLE) & CBS_OWNERDRAWFIXED);
+  EXPECT_TRUE(GetWindowLongW(WindowOf(Form1->ComboBox1), GWL_STYLE) & CBS_HASSTRINGS);
+
+  // The space bar still presses the focused button.
+  HWND start = WindowOf(Form1->Button1);
+  SetFocus(start);
+  SendMessageW(start, WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(start, WM_KEYUP, VK_SPACE, 0);
+  win32_testing::Pump();
+  EXPECT_EQ(Form1->Button1->Caption(), u"停止");
+  Form1->Button1->Click();
 }
 
 }  // namespace
