@@ -63,6 +63,10 @@ void Control::SetEnabled(bool enabled) {
   Assign(enabled_, enabled, Property::Enabled);
 }
 
+void Control::SetAccessibleName(const String& name) {
+  Assign(accessibleName_, name, Property::AccessibleName);
+}
+
 Font Control::EffectiveFont() const {
   Font font = parent_ != nullptr ? parent_->EffectiveFont() : Font{};
   if (fontName_) font.name = *fontName_;

@@ -33,6 +33,7 @@ enum class Property {
   TimerState,  // Enabled or Interval of a timer
   ActivePage,
   Focus,
+  AccessibleName,  // what assistive technology calls the control (AnnouncedName)
 };
 
 // The platform's half of a component. It mirrors the owner's state natively
@@ -148,6 +149,17 @@ class Control : public Component {
   int TabOrder() const { return tabOrder_; }
   const String& Hint() const { return hint_; }
 
+  // The name assistive technology (a screen reader) gives the control where
+  // nothing it shows says what it is: a field, a list, a display. Empty: the
+  // platform's own name stands, a button's caption for one. It changes
+  // nothing the window shows.
+  const String& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const String& name);
+  // What assistive technology announces: the accessible name, to which a
+  // control that shows a changing text adds that text; empty where the
+  // platform's own name stands.
+  virtual String AnnouncedName() const { return accessibleName_; }
+
   // The parent's font with whatever the description sets on this control.
   Font EffectiveFont() const;
   bool HasOwnFont() const { return fontName_ || fontHeight_ || fontBold_ || fontColor_; }
@@ -172,6 +184,7 @@ class Control : public Component {
   bool enabled_ = true;
   int tabOrder_ = -1;
   String hint_;
+  String accessibleName_;
 };
 
 // Reading description values, with errors that name the line.

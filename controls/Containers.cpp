@@ -1,5 +1,8 @@
 #include "controls/Containers.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "controls/ComponentVisitor.h"
 #include "controls/Platform.h"
 
@@ -60,6 +63,16 @@ TabSheet* PageControl::Page(int index) const {
 
 void PageControl::SetActivePage(TabSheet* page) {
   Assign(activePage_, page, Property::ActivePage);
+}
+
+void PageControl::SelectNextPage(bool forward) {
+  std::vector<TabSheet*> pages = Pages();
+  if (pages.empty()) return;
+  const auto count = static_cast<std::ptrdiff_t>(pages.size());
+  std::ptrdiff_t index = std::find(pages.begin(), pages.end(), activePage_) - pages.begin();
+  if (index == count) index = forward ? -1 : 0;  // none active: the first or the last
+  index = (index + (forward ? 1 : count - 1)) % count;
+  SetActivePage(pages[static_cast<std::size_t>(index)]);
 }
 
 bool PageControl::LoadProperty(const std::string& key, const DescriptionValue& value) {

@@ -60,6 +60,9 @@ class PageControl : public Control {
   TabSheet* Page(int index) const;
   TabSheet* ActivePage() const { return activePage_; }
   void SetActivePage(TabSheet* page);
+  // The next page after the active one, or the one before it, round the
+  // ends: what Ctrl+Tab and Ctrl+Shift+Tab do.
+  void SelectNextPage(bool forward);
   TabStyle Style() const { return style_; }
   bool AlignTop() const { return alignTop_; }
 

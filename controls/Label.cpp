@@ -9,7 +9,15 @@ void Label::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
 std::unique_ptr<ComponentPeer> Label::CreatePeer(Platform& platform) { return platform.CreateLabelPeer(*this); }
 
 void Label::SetCaption(const String& caption) {
-  Assign(caption_, caption, Property::Caption);
+  if (caption_ == caption) return;
+  caption_ = caption;
+  Changed(Property::Caption);
+  if (!AccessibleName().empty()) Changed(Property::AccessibleName);
+}
+
+String Label::AnnouncedName() const {
+  if (AccessibleName().empty()) return String();
+  return AccessibleName() + u" " + caption_;
 }
 
 Bounds Label::FitToText(const Bounds& placed, TextExtent caption) const {

@@ -21,6 +21,9 @@ class Label : public Control {
 
   const String& Caption() const { return caption_; }
   void SetCaption(const String& caption);
+  // A named label is announced by its name and then its caption, so a
+  // display reads as what it shows.
+  String AnnouncedName() const override;
   Alignment TextAlignment() const { return alignment_; }
   bool AutoSize() const { return autoSize_; }
   bool Transparent() const { return transparent_; }

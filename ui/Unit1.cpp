@@ -136,6 +136,19 @@ void TForm1::Loaded() {
   if (Components().size() != std::size(kPublishedComponents)) {
     throw controls::DescriptionError("window description: components beyond the published ones");
   }
+  NameForAssistiveTechnology();
+}
+
+// A screen reader sees the three fields, the list and the display without
+// the words the window shows beside them (Label3 stands apart from the
+// fields), so they get names of their own; the buttons and the pages say
+// what they are in their captions. The display is announced with its time.
+void TForm1::NameForAssistiveTechnology() {
+  SpinEdit1->SetAccessibleName(u"小时");
+  SpinEdit2->SetAccessibleName(u"分钟");
+  SpinEdit3->SetAccessibleName(u"秒");
+  ComboBox1->SetAccessibleName(u"操作");
+  Label1->SetAccessibleName(u"剩余时间");
 }
 
 void TForm1::FormCreate() {

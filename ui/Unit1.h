@@ -76,6 +76,7 @@ class TForm1 : public controls::Form {
 
  private:
   class CountdownBinding;
+  void NameForAssistiveTechnology();
   void OpenMakerWebPage();
 
   std::unique_ptr<CountdownBinding> countdown_;

@@ -17,7 +17,12 @@ ApplicationPeer::ApplicationPeer(QtPlatform& platform, controls::Application& ap
 
 ApplicationPeer::~ApplicationPeer() { platform_.Windows().Remove(handle_); }
 
-void ApplicationPeer::TitleChanged() { window_.setWindowTitle(ToQString(application_.Title())); }
+void ApplicationPeer::TitleChanged() {
+  window_.setWindowTitle(ToQString(application_.Title()));
+  // The application's name is what assistive technology calls the program
+  // (and what a tray host lists it by); by default it is the file's name.
+  QCoreApplication::setApplicationName(ToQString(application_.Title()));
+}
 
 void ApplicationPeer::ApplyStyle(const controls::Style& style) {
   // Fusion draws with the palette's colours, so the style is ours on any desktop.

@@ -2,13 +2,17 @@
 // the page control (button-style tabs over a stack of pages) with its pages.
 #include "platform/qt/Containers.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/QtText.h"
 
 namespace qtplatform {
@@ -69,6 +73,31 @@ class TabSheetPeer : public ControlPeer {
 }  // namespace
 
 namespace {
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the window, as
+// in any window with pages. A key filter, not a QShortcut: under X11 the
+// shortcut for Ctrl+Shift+Tab (a Backtab) never fires. It lives as long as
+// the page control's widget, its parent.
+class PageKeys : public QObject {
+ public:
+  PageKeys(QWidget& pageControl, controls::PageControl& pages) : QObject(&pageControl), pages_(pages) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & Qt::ControlModifier) || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)) {
+      return false;
+    }
+    if (static_cast<QWidget*>(watched)->window() != static_cast<QWidget*>(parent())->window()) return false;
+    pages_.SelectNextPage(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    return true;
+  }
+
+ private:
+  controls::PageControl& pages_;
+};
+
 // Where the pages sit inside the page control, and the buttons above them.
 constexpr int kPageInset = 4;
 constexpr int kTabTop = 2;
@@ -81,17 +110,25 @@ PageControlPeer::PageControlPeer(QtPlatform& platform, controls::PageControl& co
     : ControlPeer(platform, control, MakeWidget<QWidget>(platform, control)), pageControl_(control) {
   tabs_ = new QButtonGroup(Widget());
   tabs_->setExclusive(true);
+  // The tab buttons sit in a strip of their own, which assistive technology
+  // reads as the page tab list.
+  strip_ = new QWidget(Widget());
+  PresentAs(*strip_, AccessibleKind::PageTabList);
   stack_ = new QStackedWidget(Widget());
   ShowAsDescribed();
   const int inset = platform_.Scaled(control_, kPageInset);
   const int top = platform_.Scaled(control_, kTabTop + kTabHeight + kTabSpacing);
+  strip_->setGeometry(0, 0, Widget()->width(), top);
   stack_->setGeometry(inset, top, Widget()->width() - 2 * inset, Widget()->height() - top - inset);
+  qApp->installEventFilter(new PageKeys(*Widget(), control));
 }
 
 PageControlPeer::Page PageControlPeer::AddPage(controls::TabSheet& sheet) {
   auto* area = new QWidget(stack_);
   stack_->addWidget(area);
-  auto* tab = new QPushButton(ToQString(sheet.Caption()), Widget());
+  auto* tab = new QPushButton(strip_);
+  PresentAs(*tab, AccessibleKind::PageTab);  // before the text, which already speaks to assistive technology
+  tab->setText(ToQString(sheet.Caption()));
   tab->setCheckable(true);
   tab->setAutoDefault(false);
   tab->setFocusPolicy(Qt::TabFocus);
@@ -121,6 +158,13 @@ void PageControlPeer::Changed(controls::Property property) {
       stack_->setCurrentWidget(page.area);
       page.tab->setChecked(true);
     }
+  }
+  // Every tab's selection may have changed.
+  for (auto& [sheet, page] : pages_) {
+    QAccessible::State selection;
+    selection.selected = true;
+    QAccessibleStateChangeEvent event(page.tab, selection);
+    QAccessible::updateAccessibility(&event);
   }
 }
 

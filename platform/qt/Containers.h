@@ -36,6 +36,7 @@ class PageControlPeer : public ControlPeer {
  private:
   controls::PageControl& pageControl_;
   QButtonGroup* tabs_;
+  QWidget* strip_;
   QStackedWidget* stack_;
   std::vector<std::pair<controls::TabSheet*, Page>> pages_;
 };

@@ -11,6 +11,7 @@ ControlPeer::ControlPeer(QtPlatform& platform, controls::Control& control, QWidg
   platform_.AddControl(control_, *this);
   widget_->setObjectName(ToQString(control_.Name()));
   widget_->setEnabled(control_.Enabled());
+  ShowAccessibleName();
 }
 
 ControlPeer::~ControlPeer() {
@@ -45,6 +46,13 @@ void ControlPeer::Changed(controls::Property property) {
   if (widget_.get() == nullptr) return;
   if (property == controls::Property::Visible) widget_->setVisible(control_.Visible());
   if (property == controls::Property::Enabled) widget_->setEnabled(control_.Enabled());
+  if (property == controls::Property::AccessibleName) ShowAccessibleName();
+}
+
+void ControlPeer::ShowAccessibleName() {
+  // Empty leaves Qt's own name (a button's text); setting it tells assistive
+  // technology that the name changed.
+  widget_->setAccessibleName(ToQString(control_.AnnouncedName()));
 }
 
 }  // namespace qtplatform

@@ -42,6 +42,7 @@ class ControlPeer : public controls::ComponentPeer {
   void ShowAsDescribed();
   void PlaceAtBounds();
   void ApplyFont();
+  void ShowAccessibleName();
   QtPlatform& platform_;
   controls::Control& control_;
   OwnedWidget widget_;

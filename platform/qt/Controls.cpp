@@ -2,6 +2,7 @@
 // and the drop-down list, each a Qt widget.
 #include "platform/qt/Controls.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "controls/Edit.h"
 #include "controls/Label.h"
 #include "controls/SpinEdit.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/QtText.h"
 
 namespace qtplatform {
@@ -114,12 +116,15 @@ class SpinEditPeer : public ControlPeer {
     auto* box = static_cast<FreeTextSpinBox*>(Widget());
     box->setAccelerated(false);
     box->Editor()->setText(ToQString(spin.Text()));
-    QObject::connect(box->Editor(), &QLineEdit::textEdited, box,
-                     [this](const QString& text) { spin_.TextTyped(FromQString(text)); });
+    QObject::connect(box->Editor(), &QLineEdit::textEdited, box, [this](const QString& text) {
+      spin_.TextTyped(FromQString(text));
+      ShowValue();
+    });
     box->stepped = [this](int steps) {
       for (int i = 0; i < steps; ++i) spin_.StepUp();
       for (int i = 0; i > steps; --i) spin_.StepDown();
     };
+    ShowValue();
     ShowAsDescribed();
   }
   void Changed(controls::Property property) override {
@@ -129,16 +134,33 @@ class SpinEditPeer : public ControlPeer {
       QSignalBlocker block(line);
       line->setText(ToQString(spin_.Text()));
     }
+    if (property == controls::Property::Text) ShowValue();
   }
 
  private:
+  // Qt's accessible spin box reads the value and its range from these
+  // properties, which a spin box with a free text lacks: it is told the
+  // field's Value (the text as the countdown reads it), MinValue and MaxValue.
+  void ShowValue() {
+    QWidget* box = Widget();
+    const QVariant before = box->property("value");
+    box->setProperty("minimum", spin_.MinValue());
+    box->setProperty("maximum", spin_.MaxValue());
+    box->setProperty("stepSize", 1);
+    box->setProperty("value", spin_.Value());
+    if (before.isValid() && before.toInt() != spin_.Value()) {
+      QAccessibleValueChangeEvent event(box, spin_.Value());
+      QAccessible::updateAccessibility(&event);
+    }
+  }
   controls::SpinEdit& spin_;
 };
 
 class ComboBoxPeer : public ControlPeer {
  public:
   ComboBoxPeer(QtPlatform& platform, controls::ComboBox& combo)
-      : ControlPeer(platform, combo, MakeWidget<QComboBox>(platform, combo)), combo_(combo) {
+      : ControlPeer(platform, combo, PresentedAs(MakeWidget<QComboBox>(platform, combo), AccessibleKind::ComboBox)),
+        combo_(combo) {
     auto* box = static_cast<QComboBox*>(Widget());
     box->setEditable(false);
     ShowItems();

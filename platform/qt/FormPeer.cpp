@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/QtText.h"
 
 namespace qtplatform {
@@ -16,6 +17,7 @@ FormWindow::FormWindow(controls::Form& form)
                                                   Qt::WindowMinimizeButtonHint
                                             : Qt::Window),
       form_(form) {
+  PresentAs(*this, AccessibleKind::Window);
   // The default button answers Enter from any field; the field keeps the focus.
   qApp->installEventFilter(this);
 }

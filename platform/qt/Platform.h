@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "controls/Platform.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/ProcessLauncher.h"
 #include "platform/qt/Os.h"
 #include "platform/qt/WindowRegistry.h"
@@ -58,6 +59,7 @@ class QtPlatform : public controls::Platform {
   QString ShortcutIcon();
 
   std::unique_ptr<QApplication> ownApplication_;
+  AccessibleKinds accessibleKinds_;
   std::unique_ptr<ProcessLauncher> launcher_;
   WindowRegistry windows_;
   QtOs system_;

@@ -1,0 +1,78 @@
+// What assistive technology is told about the real window: the names the
+// fields, the list and the display get, that they follow the display and
+// change nothing it shows, and the page order Ctrl+Tab walks.
+#include <vector>
+
+#include "support/ProgramFixture.h"
+
+namespace {
+
+using Accessibility = testing_support::ProgramFixture;
+
+// Records what its control tells it.
+class RecordingPeer : public controls::ComponentPeer {
+ public:
+  explicit RecordingPeer(std::vector<controls::Property>& log) : log_(log) {}
+  void Changed(controls::Property property) override { log_.push_back(property); }
+
+ private:
+  std::vector<controls::Property>& log_;
+};
+
+TEST_F(Accessibility, FieldsListAndDisplayAreNamedAndTheCaptionsNameTheRest) {
+  struct Case {
+    controls::Control* control;
+    const char16_t* announced;  // empty: the platform's own name, the caption
+  };
+  const Case cases[] = {
+      {Form1->SpinEdit1, u"小时"},       {Form1->SpinEdit2, u"分钟"},     {Form1->SpinEdit3, u"秒"},
+      {Form1->ComboBox1, u"操作"},       {Form1->Label1, u"剩余时间 00:00:00"},
+      {Form1->Button1, u""},            {Form1->Button_SYSICO, u""},    {Form1->Button2, u""},
+      {Form1->Button3, u""},            {Form1->TabSheet1, u""},        {Form1->TabSheet2, u""},
+      {Form1->Label3, u""},             {Form1->Edit_SoftVer, u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.control->AnnouncedName(), c.announced) << text::ToUtf8(c.control->Name());
+  // The window shows what it always showed.
+  EXPECT_EQ(Form1->Label1->Caption(), u"00:00:00");
+  EXPECT_EQ(Form1->Button_SYSICO->Caption(), u"托盘");
+  EXPECT_EQ(Form1->SpinEdit3->Text(), u"60");
+}
+
+TEST_F(Accessibility, TheDisplaysNameFollowsItsCaptionAndItsPeerIsToldOfBoth) {
+  std::vector<controls::Property> told;
+  Form1->Label1->AttachPeer(std::make_unique<RecordingPeer>(told));
+  StartCountdown(u"0", u"0", u"2");
+  Form1->Timer1->Deliver();
+  EXPECT_EQ(Form1->Label1->Caption(), u"00:00:01");
+  EXPECT_EQ(Form1->Label1->AnnouncedName(), u"剩余时间 00:00:01");
+  EXPECT_EQ(told, (std::vector{controls::Property::Caption, controls::Property::AccessibleName}))
+      << "the first tick's time, then the name that carries it";
+
+  told.clear();
+  Form1->Label1->SetCaption(u"00:00:01");
+  EXPECT_TRUE(told.empty()) << "the same caption again tells nothing";
+
+  // An unnamed label is announced by its caption alone, which the platform does.
+  std::vector<controls::Property> unnamed;
+  Form1->Label2->AttachPeer(std::make_unique<RecordingPeer>(unnamed));
+  Form1->Label2->SetCaption(u"elsewhere");
+  EXPECT_EQ(unnamed, std::vector{controls::Property::Caption});
+  EXPECT_EQ(Form1->Label2->AnnouncedName(), u"");
+  Form1->Label1->DetachPeer();
+  Form1->Label2->DetachPeer();
+}
+
+TEST_F(Accessibility, NextAndPreviousPageGoRoundTheEnds) {
+  controls::PageControl& pages = *Form1->PageControl1;
+  ASSERT_EQ(pages.ActivePage(), Form1->TabSheet1);
+  const struct {
+    bool forward;
+    controls::TabSheet* expected;
+  } steps[] = {{true, Form1->TabSheet2}, {true, Form1->TabSheet1}, {false, Form1->TabSheet2}, {false, Form1->TabSheet1}};
+  for (const auto& step : steps) {
+    pages.SelectNextPage(step.forward);
+    EXPECT_EQ(pages.ActivePage(), step.expected);
+  }
+}
+
+}  // namespace
