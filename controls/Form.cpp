@@ -136,6 +136,15 @@ void Form::FocusMoved(Control* control) {
   if (previous != nullptr) previous->FocusLost();
 }
 
+void Form::TurnPage(bool forward) {
+  PageControl* pages = nullptr;
+  for (Control* control = activeControl_; control != nullptr && pages == nullptr; control = control->Parent()) {
+    pages = As<PageControl>(control);
+  }
+  for (auto it = components_.begin(); it != components_.end() && pages == nullptr; ++it) pages = As<PageControl>(it->get());
+  if (pages != nullptr) pages->SelectNextPage(forward);
+}
+
 void Form::PressEnter() {
   for (const auto& component : components_) {
     auto* button = As<Button>(component.get());

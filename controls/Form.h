@@ -58,6 +58,9 @@ class Form : public Control {
   // Enter pressed anywhere in the window: clicks the default button, if it is
   // visible and enabled; the focus stays where it is.
   void PressEnter();
+  // Ctrl+Tab (forward) or Ctrl+Shift+Tab pressed anywhere in the window: the
+  // page control that holds the focus, else the first one, turns its page.
+  void TurnPage(bool forward);
 
   void Show();
   // Closing the main form ends the application.

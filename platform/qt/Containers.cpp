@@ -5,8 +5,6 @@
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -74,30 +72,6 @@ class TabSheetPeer : public ControlPeer {
 
 namespace {
 
-// Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the window, as
-// in any window with pages. A key filter, not a QShortcut: under X11 the
-// shortcut for Ctrl+Shift+Tab (a Backtab) never fires. It lives as long as
-// the page control's widget, its parent.
-class PageKeys : public QObject {
- public:
-  PageKeys(QWidget& pageControl, controls::PageControl& pages) : QObject(&pageControl), pages_(pages) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (!(key->modifiers() & Qt::ControlModifier) || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)) {
-      return false;
-    }
-    if (static_cast<QWidget*>(watched)->window() != static_cast<QWidget*>(parent())->window()) return false;
-    pages_.SelectNextPage(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-    return true;
-  }
-
- private:
-  controls::PageControl& pages_;
-};
-
 // Where the pages sit inside the page control, and the buttons above them.
 constexpr int kPageInset = 4;
 constexpr int kTabTop = 2;
@@ -120,7 +94,6 @@ PageControlPeer::PageControlPeer(QtPlatform& platform, controls::PageControl& co
   const int top = platform_.Scaled(control_, kTabTop + kTabHeight + kTabSpacing);
   strip_->setGeometry(0, 0, Widget()->width(), top);
   stack_->setGeometry(inset, top, Widget()->width() - 2 * inset, Widget()->height() - top - inset);
-  qApp->installEventFilter(new PageKeys(*Widget(), control));
 }
 
 PageControlPeer::Page PageControlPeer::AddPage(controls::TabSheet& sheet) {

@@ -32,10 +32,18 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-  // Popups (the open drop-down list) are windows of their own and keep Enter.
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  // Ctrl+Shift+Tab arrives as a Backtab. A filter, not a QShortcut: under
+  // X11 the shortcut for Ctrl+Shift+Tab never fires.
+  const bool turnPage = (key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
+  if (!enter && !turnPage) return false;
+  // Popups (the open drop-down list) are windows of their own and keep their keys.
   if (static_cast<QWidget*>(watched)->window() != this) return false;
-  form_.PressEnter();
+  if (enter) {
+    form_.PressEnter();
+  } else {
+    form_.TurnPage(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+  }
   return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The peer of a form: a top-level window with the client size of the
 // description, fixed, with a title and a minimise button only, centred on the
-// desktop when first shown. Enter anywhere in it goes to the form, and its
-// window is known to the operating-system calls by handle.
+// desktop when first shown. Enter and Ctrl+Tab anywhere in it go to the
+// form, and its window is known to the operating-system calls by handle.
 #include <QWidget>
 
 #include "controls/Form.h"

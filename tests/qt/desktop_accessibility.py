@@ -69,11 +69,7 @@ class Session:
         home = os.path.join(workdir, "home")
         os.makedirs(os.path.join(home, "Desktop"))
 
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", "96",
-                    "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
-        os.close(write_end)
-        display = ":" + read_line_from(read_end, 20, "Xvfb")
+        display = self.start_display()
 
         read_end, write_end = os.pipe()
         self.start(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
@@ -86,6 +82,21 @@ class Session:
         # The accessibility bus, now rather than on the first request, and
         # with accessibility switched on as a screen reader would.
         self.start([BUS_LAUNCHER, "--launch-immediately", "--a11y=1"], env=self.env)
+
+    def start_display(self):
+        """A display of its own. A server can report a number and then end,
+        having lost it to another one started at the same moment; the
+        display is ours once the server is still there a little later."""
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            xvfb = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", "96",
+                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
+            os.close(write_end)
+            number = read_line_from(read_end, 20, "Xvfb")
+            if not wait_for(lambda: xvfb.poll() is not None, 0.5):
+                return ":" + number
+            xvfb.wait()
+        raise RuntimeError("Xvfb kept ending after it started")
 
     def start(self, arguments, **options):
         process = subprocess.Popen(arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)
@@ -115,7 +126,18 @@ class Session:
                 script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{log}'\n")
             os.chmod(path, 0o755)
         env = dict(self.env, PATH=bin_dir, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        return self.start([PROGRAM], env=env)
+        self.program_log = os.path.join(self.workdir, "program.log")
+        with open(self.program_log, "wb") as log:
+            process = subprocess.Popen([PROGRAM], env=env, stdout=log, stderr=log)
+        self.processes.append(process)
+        return process
+
+    def explain(self, program):
+        """What the desktop knew when the window never came."""
+        with open(self.program_log, errors="replace") as log:
+            output = log.read()[-2000:]
+        alive = ["running" if p.poll() is None else f"ended ({p.returncode})" for p in self.processes]
+        return f"display {self.env['DISPLAY']}; processes: {alive}; the program said:\n{output}"
 
 
 class Node:
@@ -186,7 +208,7 @@ def read_tree(session):
 
     app = wait_for(application, 20, interval=0.2)
     if not check(app is not None, "the program's window is on the accessibility bus"):
-        return
+        return False
     tree = Node(pyatspi, app)
     print("--- the accessible tree\n" + tree.describe() + "\n---", flush=True)
 
@@ -274,6 +296,7 @@ def read_tree(session):
         check(wait_for(lambda: selected() == [True, False], 5), "Ctrl+Shift+Tab selects the page Velmora again")
         press(pyatspi, tabs[1])
         check(wait_for(lambda: selected() == [False, True], 5), "the press action of a page tab selects its page")
+    return True
 
 
 def main():
@@ -282,7 +305,8 @@ def main():
     try:
         session = Session(workdir)
         program = session.start_program()
-        read_tree(session)
+        if not read_tree(session):
+            print(session.explain(program), flush=True)
         check(program.poll() is None, "the program is still running")
         log = os.path.join(workdir, "tools.log")
         launched = open(log).read().splitlines() if os.path.exists(log) else []

@@ -1,6 +1,6 @@
 // What assistive technology is told about the real window: the names the
 // fields, the list and the display get, that they follow the display and
-// change nothing it shows, and the page order Ctrl+Tab walks.
+// change nothing it shows, and the pages Ctrl+Tab turns.
 #include <vector>
 
 #include "support/ProgramFixture.h"
@@ -62,15 +62,16 @@ TEST_F(Accessibility, TheDisplaysNameFollowsItsCaptionAndItsPeerIsToldOfBoth) {
   Form1->Label2->DetachPeer();
 }
 
-TEST_F(Accessibility, NextAndPreviousPageGoRoundTheEnds) {
+TEST_F(Accessibility, CtrlTabAndCtrlShiftTabTurnThePagesRoundTheEnds) {
   controls::PageControl& pages = *Form1->PageControl1;
   ASSERT_EQ(pages.ActivePage(), Form1->TabSheet1);
+  Form1->SpinEdit1->SetFocus();
   const struct {
     bool forward;
     controls::TabSheet* expected;
   } steps[] = {{true, Form1->TabSheet2}, {true, Form1->TabSheet1}, {false, Form1->TabSheet2}, {false, Form1->TabSheet1}};
   for (const auto& step : steps) {
-    pages.SelectNextPage(step.forward);
+    Form1->TurnPage(step.forward);
     EXPECT_EQ(pages.ActivePage(), step.expected);
   }
 }
