@@ -1,5 +1,6 @@
 #include "platform/win32/Application.h"
 
+#include "controls/Form.h"
 #include "platform/win32/WideText.h"
 
 namespace win32 {
@@ -31,10 +32,18 @@ void ApplicationPeer::Run() {
     // manager, which moves the focus in tab order and presses the default.
     controls::Form* form = application_.MainForm();
     HWND formWindow = form != nullptr ? reinterpret_cast<HWND>(form->Handle()) : nullptr;
+    if (formWindow != nullptr && TurnPageOnCtrlTab(message, formWindow, *form)) continue;
     if (formWindow != nullptr && IsDialogMessageW(formWindow, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+}
+
+bool TurnPageOnCtrlTab(const MSG& message, HWND formWindow, controls::Form& form) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || !(GetKeyState(VK_CONTROL) & 0x8000)) return false;
+  if (message.hwnd != formWindow && !IsChild(formWindow, message.hwnd)) return false;
+  form.TurnPage(!(GetKeyState(VK_SHIFT) & 0x8000));
+  return true;
 }
 
 void ApplicationPeer::Terminate() {

@@ -29,4 +29,8 @@ class ApplicationPeer : public controls::ApplicationPeer {
   bool terminated_ = false;
 };
 
+// Ctrl+Tab or Ctrl+Shift+Tab pressed in the form's window turns the form's
+// page (the dialog manager has no key for it); true when the message was one.
+bool TurnPageOnCtrlTab(const MSG& message, HWND formWindow, controls::Form& form);
+
 }  // namespace win32

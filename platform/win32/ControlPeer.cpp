@@ -24,6 +24,7 @@ HWND ControlPeer::CreateControl(const wchar_t* className, DWORD style, DWORD exS
                                         ProgramInstance(), nullptr));
   Adopt(window);
   ApplyFont(window);
+  ShowAccessibleName();
   return window;
 }
 
@@ -33,6 +34,14 @@ void ControlPeer::ApplyFont(HWND window) {
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(form_.FontFor(control_.EffectiveFont())), TRUE);
 }
 
+void ControlPeer::ShowAccessibleName() {
+  const os::String name = control_.AnnouncedName();
+  if (name.empty() && !accessibleName_) return;
+  if (!accessibleName_) accessibleName_ = std::make_unique<AccessibleName>(Window());
+  // Where the system keeps no annotations (Wine), the control's own name stands.
+  accessibleName_->Set(name);
+}
+
 void ControlPeer::Changed(controls::Property property) {
   switch (property) {
     case controls::Property::Visible:
@@ -40,6 +49,10 @@ void ControlPeer::Changed(controls::Property property) {
       break;
     case controls::Property::Enabled:
       EnableWindow(Window(), control_.Enabled() ? TRUE : FALSE);
+      break;
+    case controls::Property::AccessibleName:
+      ShowAccessibleName();
+      NotifyNameChanged(Window());
       break;
     default:
       break;

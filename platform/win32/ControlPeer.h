@@ -2,7 +2,10 @@
 // The base of the peers of native child controls: creates the window in its
 // parent's window at the described place (scaled), sets its font, mirrors
 // visibility and enabling, and reports the focus to the form.
+#include <memory>
+
 #include "controls/Component.h"
+#include "platform/win32/Accessibility.h"
 #include "platform/win32/FormPeer.h"
 
 namespace win32 {
@@ -20,9 +23,12 @@ class ControlPeer : public WindowPeer {
   HWND ParentWindow() const;
   void ReportFocus() { form_.ControlFocused(control_, Window()); }
   void ApplyFont(HWND window);
+  // Gives the window the control's announced name, where it has one.
+  void ShowAccessibleName();
 
   controls::Control& control_;
   FormPeer& form_;
+  std::unique_ptr<AccessibleName> accessibleName_;
   // Set while state flows one way (the owner's into the native control, or
   // the user's choice into the owner), so the change it causes on the other
   // side is not taken for a new one and echoed back.

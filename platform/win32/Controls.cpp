@@ -66,6 +66,8 @@ class ButtonPeer : public ControlPeer {
   void Changed(controls::Property property) override {
     if (property == controls::Property::Caption) {
       SetWindowTextW(Window(), Wide(button_.Caption()).c_str());
+      // The caption is the button's name; a screen reader hears the new one.
+      NotifyNameChanged(Window());
     } else {
       ControlPeer::Changed(property);
     }
@@ -111,6 +113,8 @@ class LabelPeer : public ControlPeer {
     if (property == controls::Property::Caption) {
       SetWindowTextW(Window(), Wide(label_.Caption()).c_str());
       FitToCaption();
+      // A named label's name changes with it, and says so itself.
+      if (label_.AccessibleName().empty()) NotifyNameChanged(Window());
     } else {
       ControlPeer::Changed(property);
     }

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <oleacc.h>
 // Before shellapi.h: its ShellExecute macro would rename the method of
 // IShellDispatch2 that has the same name.
 #include <exdisp.h>

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "controls/Application.h"
+#include "platform/win32/Accessibility.h"
+#include "platform/win32/Application.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/TrayIconPeer.h"
 #include "platform/win32/Platform.h"
@@ -57,6 +63,10 @@ class Win32Window : public ::testing::Test {
   // A key pressed in the focused window, through the message loop's steps.
   void PressKey(WPARAM key) {
     MSG message{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+    if (win32::TurnPageOnCtrlTab(message, Form(), *Form1)) {
+      Pump();
+      return;
+    }
     if (!IsDialogMessageW(Form(), &message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
@@ -214,6 +224,115 @@ TEST_F(Win32Window, TheTimerTicksOnlyWhileEnabled) {
   int stoppedAt = ticks;
   pumpFor(1500, [] { return false; });
   EXPECT_EQ(ticks, stoppedAt);
+}
+
+// What a screen reader reads: the name of a window's client object.
+std::wstring AccessibleNameOf(HWND window) {
+  win32::ComPtr<IAccessible> accessible;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), accessible.Out()))) {
+    return L"(no accessible object)";
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  if (accessible->get_accName(self, &name) != S_OK || name == nullptr) return L"";
+  std::wstring result(name, SysStringLen(name));
+  SysFreeString(name);
+  return result;
+}
+
+// Whether this system keeps the names given by dynamic annotation: Wine 8
+// creates the annotation service but answers E_NOTIMPL to SetHwndPropStr.
+bool SystemKeepsAnnotatedNames() {
+  HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  win32::AccessibleName name(probe);
+  bool kept = name.Set(u"probe") && AccessibleNameOf(probe) == L"probe";
+  name.Set(u"");
+  DestroyWindow(probe);
+  return kept;
+}
+
+TEST_F(Win32Window, AScreenReaderReadsTheNamesOfTheControls) {
+  struct Case {
+    const controls::Component* component;
+    const wchar_t* name;
+    bool annotated;  // given by dynamic annotation, not the control's own text
+  };
+  const Case cases[] = {
+      {Form1->Button1, L"开始", false},     {Form1->Button_SYSICO, L"托盘", false},
+      {Form1->Button2, L"退出", false},     {Form1->Button3, L"更新", false},
+      {Form1->SpinEdit1, L"小时", true},    {Form1->SpinEdit2, L"分钟", true},
+      {Form1->SpinEdit3, L"秒", true},      {Form1->ComboBox1, L"操作", true},
+      {Form1->Label1, L"剩余时间 00:00:00", true},
+  };
+  const bool annotations = SystemKeepsAnnotatedNames();
+  if (!annotations) std::printf("note: this system keeps no annotated names; the fields, list and display are not read\n");
+  for (const Case& c : cases) {
+    const std::wstring name = AccessibleNameOf(WindowOf(c.component));
+    std::printf("read: %s = %s\n", text::ToUtf8(c.component->Name()).c_str(),
+                text::ToUtf8(win32::FromWide(name)).c_str());
+    if (c.annotated && !annotations) continue;
+    EXPECT_EQ(name, c.name) << text::ToUtf8(c.component->Name());
+  }
+  // The window shows what it always showed.
+  EXPECT_EQ(TextOf(WindowOf(Form1->Label1)), L"00:00:00");
+  EXPECT_EQ(TextOf(WindowOf(Form1->SpinEdit3)), L"60");
+}
+
+std::vector<HWND> nameChanges;
+void CALLBACK RecordNameChange(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  if (event == EVENT_OBJECT_NAMECHANGE && object == OBJID_CLIENT && child == CHILDID_SELF) nameChanges.push_back(window);
+}
+
+TEST_F(Win32Window, StartTickAndStopTellAScreenReaderOfTheNewNames) {
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &RecordNameChange,
+                                       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  // Out-of-context events arrive as messages to this thread.
+  auto changesAfter = [&](const std::function<void()>& action) {
+    nameChanges.clear();
+    action();
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 300) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      Pump();
+    }
+    // The system may tell of the same change itself.
+    std::vector<HWND> changed = nameChanges;
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    return changed;
+  };
+  const HWND button = WindowOf(Form1->Button1);
+  const HWND display = WindowOf(Form1->Label1);
+  EXPECT_EQ(changesAfter([] { SendMessageW(WindowOf(Form1->Button1), BM_CLICK, 0, 0); }), std::vector{button});
+  EXPECT_EQ(changesAfter([] { Form1->Timer1->Deliver(); }), std::vector{display});
+  EXPECT_EQ(TextOf(display), L"00:00:59");
+  EXPECT_EQ(changesAfter([] { SendMessageW(WindowOf(Form1->Button1), BM_CLICK, 0, 0); }), std::vector{button});
+  UnhookWinEvent(hook);
+}
+
+TEST_F(Win32Window, CtrlTabAndCtrlShiftTabTurnThePages) {
+  SetFocus(WindowOf(Form1->SpinEdit1));
+  Pump();
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  const struct {
+    bool shift;
+    const controls::TabSheet* page;
+  } steps[] = {{false, Form1->TabSheet2}, {false, Form1->TabSheet1}, {true, Form1->TabSheet2}, {true, Form1->TabSheet1}};
+  for (const auto& step : steps) {
+    keys[VK_CONTROL] = 0x80;
+    keys[VK_SHIFT] = step.shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PressKey(VK_TAB);
+    EXPECT_EQ(Form1->PageControl1->ActivePage(), step.page);
+    EXPECT_EQ(SendMessageW(WindowOf(Form1->PageControl1), TCM_GETCURSEL, 0, 0),
+              step.page == Form1->TabSheet1 ? 0 : 1);
+  }
+  keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
 }
 
 }  // namespace
