@@ -71,7 +71,6 @@ class TabSheetPeer : public ControlPeer {
 }  // namespace
 
 namespace {
-
 // Where the pages sit inside the page control, and the buttons above them.
 constexpr int kPageInset = 4;
 constexpr int kTabTop = 2;

@@ -133,8 +133,8 @@ class SpinEditPeer : public ControlPeer {
       QLineEdit* line = static_cast<FreeTextSpinBox*>(Widget())->Editor();
       QSignalBlocker block(line);
       line->setText(ToQString(spin_.Text()));
+      ShowValue();
     }
-    if (property == controls::Property::Text) ShowValue();
   }
 
  private:

@@ -8,17 +8,11 @@
 
 #include <vector>
 
+#include "support/RecordingPeer.h"
+
 namespace {
 
-// Records what the timer tells its platform peer.
-class RecordingPeer : public controls::ComponentPeer {
- public:
-  explicit RecordingPeer(std::vector<controls::Property>& log) : log_(log) {}
-  void Changed(controls::Property property) override { log_.push_back(property); }
-
- private:
-  std::vector<controls::Property>& log_;
-};
+using testing_support::RecordingPeer;
 
 TEST(Timer, DeliversOnlyWhileEnabled) {
   controls::Timer timer(nullptr);

@@ -4,20 +4,12 @@
 #include <vector>
 
 #include "support/ProgramFixture.h"
+#include "support/RecordingPeer.h"
 
 namespace {
 
 using Accessibility = testing_support::ProgramFixture;
-
-// Records what its control tells it.
-class RecordingPeer : public controls::ComponentPeer {
- public:
-  explicit RecordingPeer(std::vector<controls::Property>& log) : log_(log) {}
-  void Changed(controls::Property property) override { log_.push_back(property); }
-
- private:
-  std::vector<controls::Property>& log_;
-};
+using testing_support::RecordingPeer;
 
 TEST_F(Accessibility, FieldsListAndDisplayAreNamedAndTheCaptionsNameTheRest) {
   struct Case {
