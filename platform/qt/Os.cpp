@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
+#include <cerrno>
 
 #include "platform/qt/DesktopEntry.h"
+#include "platform/qt/FileReplacement.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ShellCommand.h"
 
@@ -41,17 +42,11 @@ class DesktopEntryLink : public os::ShellLink {
     entry_.name = info.completeBaseName();
     if (system_.shortcutIcon) entry_.icon = system_.shortcutIcon();
 
-    // Written whole into place, so a second start replaces the entry.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-      return file.error() == QFileDevice::PermissionsError ? os::kEAccessDenied : os::kEFail;
-    }
-    file.write(DesktopEntryText(entry_));
-    if (!file.commit()) return os::kEFail;
-    // Desktops launch only executable entries.
-    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)) {
-      return os::kEFail;
+    // Written whole into place, so a second start replaces the entry and a
+    // link planted at the name is replaced, not followed. Desktops launch
+    // only executable entries.
+    if (const int error = ReplaceFileContents(path, DesktopEntryText(entry_), 0755)) {
+      return error == EACCES || error == EPERM || error == EROFS ? os::kEAccessDenied : os::kEFail;
     }
     // GNOME also wants it marked trusted; that needs gio and a session bus,
     // and the entry is saved either way, so its outcome is not awaited.

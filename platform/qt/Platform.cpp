@@ -1,7 +1,6 @@
 #include "platform/qt/Platform.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QScreen>
@@ -12,6 +11,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Containers.h"
 #include "platform/qt/Controls.h"
+#include "platform/qt/FileReplacement.h"
 #include "platform/qt/FormPeer.h"
 #include "platform/qt/TimerPeer.h"
 #include "platform/qt/TrayIconPeer.h"
@@ -108,11 +108,8 @@ QString QtPlatform::ShortcutIcon() {
                          QStringLiteral("/velmora");
   const QString path = folder + QStringLiteral("/velmora.png");
   if (!bytes || !QDir().mkpath(folder)) return QString();
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes->data(), static_cast<qint64>(bytes->size())) != static_cast<qint64>(bytes->size())) {
-    return QString();
-  }
+  // Replaced whole, so a link planted at the name is never written through.
+  if (ReplaceFileContents(path, QByteArray::fromStdString(*bytes), 0644) != 0) return QString();
   return path;
 }
 
