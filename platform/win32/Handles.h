@@ -96,6 +96,22 @@ class Variant {
   VARIANT value_;
 };
 
+// Owns a kernel object handle (a file, a process); an invalid one is none.
+class KernelHandle {
+ public:
+  explicit KernelHandle(HANDLE handle) : handle_(handle) {}
+  ~KernelHandle() {
+    if (Valid()) CloseHandle(handle_);
+  }
+  KernelHandle(const KernelHandle&) = delete;
+  KernelHandle& operator=(const KernelHandle&) = delete;
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
 struct WindowDestroyer {
   void operator()(HWND window) const { DestroyWindow(window); }
 };

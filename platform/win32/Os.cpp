@@ -30,6 +30,30 @@ bool EqualsIgnoringCase(const os::String& a, const wchar_t* b) {
   return i == a.size() && b[i] == 0;
 }
 
+// A link planted at the shortcut's name (a symbolic link, a junction, any
+// reparse point) is removed before the shell writes there, so that Save
+// makes a new file instead of writing through to the link's target. The
+// link is opened as itself and deleted through that handle, which never
+// reaches the target, whether it points at a file or a folder. Where the
+// file system hands out the target even so (Wine shows a host folder link
+// as a reparse point but opens the folder it points at), nothing is removed
+// and Save fails as it does on a folder.
+void RemoveLinkAt(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return;
+  KernelHandle link(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!link.Valid()) return;
+  FILE_ATTRIBUTE_TAG_INFO opened{};
+  if (!GetFileInformationByHandleEx(link.Get(), FileAttributeTagInfo, &opened, sizeof opened) ||
+      (opened.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return;
+  }
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  SetFileInformationByHandle(link.Get(), FileDispositionInfo, &disposition, sizeof disposition);
+}
+
 class Win32ItemIdList : public os::ItemIdList {
  public:
   explicit Win32ItemIdList(LPITEMIDLIST list) : list_(list) {}
@@ -54,7 +78,9 @@ class Win32ShellLink : public os::ShellLink {
     ComPtr<IPersistFile> file;
     HRESULT result = link_->QueryInterface(IID_IPersistFile, file.Out());
     if (FAILED(result)) return result;
-    return file->Save(Wide(linkPath).c_str(), remember ? TRUE : FALSE);
+    const std::wstring path = Wide(linkPath);
+    RemoveLinkAt(path);
+    return file->Save(path.c_str(), remember ? TRUE : FALSE);
   }
 
  private:
@@ -68,13 +94,11 @@ std::optional<DWORD> TargetAttributes(const os::String& path) {
   DWORD attributes = GetFileAttributesW(widePath.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return attributes;
-  HANDLE handle = CreateFileW(widePath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  KernelHandle target(CreateFileW(widePath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!target.Valid()) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION information{};
-  BOOL ok = GetFileInformationByHandle(handle, &information);
-  CloseHandle(handle);
-  if (!ok) return std::nullopt;
+  if (!GetFileInformationByHandle(target.Get(), &information)) return std::nullopt;
   return information.dwFileAttributes;
 }
 

@@ -3,7 +3,8 @@
 // UTF-8 line to the file named by the environment variable RECORDER_LOG (set
 // at build time, one per stand-in), and does nothing else. The line is the
 // file name of the process that started it, a space, and its parameter
-// string (the command line without the program's own name).
+// string (the command line without the program's own name). It ends with
+// the status in VELMORA_RECORDER_STATUS, 0 when that is unset.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -65,5 +66,8 @@ int wmain() {
   DWORD written = 0;
   BOOL ok = WriteFile(log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
   CloseHandle(log);
-  return ok && written == line.size() ? 0 : 4;
+  if (!ok || written != line.size()) return 4;
+  wchar_t status[16] = {};
+  length = GetEnvironmentVariableW(L"VELMORA_RECORDER_STATUS", status, 16);
+  return length > 0 && length < 16 ? _wtoi(status) : 0;
 }
