@@ -180,13 +180,13 @@ TEST_F(Faults, OnlyTheSystemDirectorysShutdownToolIsStarted) {
                                              std::nullopt, os::kSwHide);
 
   EXPECT_EQ(result > 32, runs) << text::ToUtf8(*tool) << ": " << result;
-  std::optional<std::string> recorded;
-  for (int i = 0; i < 100 && !(recorded = FileContents(*log)); ++i) Sleep(100);
   if (runs) {
+    std::optional<std::string> recorded;
+    for (int i = 0; i < 100 && !(recorded = FileContents(*log)); ++i) Sleep(100);
     // The recorder's line: who started it, and the parameters.
     EXPECT_EQ(recorded, std::optional<std::string>("tests.exe -a\n"));
   } else {
-    Sleep(1000);  // long enough for a wrongly started copy to write its line
+    Sleep(1500);  // long enough for a wrongly started copy to write its line
     EXPECT_FALSE(FileContents(*log).has_value());
   }
   EXPECT_FALSE(FileContents(*planted).has_value()) << "a planted shutdown.exe ran";

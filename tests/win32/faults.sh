@@ -2,6 +2,7 @@
 # The Windows fault tests that need a prepared world, under Wine in a prefix
 # of their own:
 #   faults.sh TESTS.exe RECORDER.exe PLANTED.exe VELMORA.exe
+# inside with-display.sh, whose VELMORA_WINE_DIR names the prefix's folder.
 # Plants host symbolic links at Velmora.lnk, a recorder at the system
 # directory's shutdown.exe and planted copies (logging apart) beside the test
 # program and in the current directory, then runs the Faults tests with the
@@ -13,16 +14,15 @@ set -euo pipefail
 tests=$1 recorder=$2 planted=$3 program=$4
 here=$(cd "$(dirname "$0")" && pwd)
 run=$here/../../cmake/wine-run.sh
-build=$(cd "$(dirname "$tests")" && while [ ! -f CMakeCache.txt ]; do cd ..; done && pwd)
-export VELMORA_WINE_DIR=$build/wine-faults
+: "${VELMORA_WINE_DIR:?faults.sh runs inside with-display.sh}"
 export VELMORA_WINEDLLOVERRIDES="shutdown.exe=n"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-faults.XXXXXX")
 pids=()
+# with-display.sh ends Wine in the prefix when this is done.
 cleanup() {
   set +e
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  [ -d "$VELMORA_WINE_DIR/prefix" ] && WINEPREFIX=$VELMORA_WINE_DIR/prefix wineserver -k 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -84,21 +84,21 @@ for _ in $(seq 12); do
   "$run" "$program" >/dev/null 2>&1 &
   pids+=($!)
 done
-# With no display the programs run without windows; each writes its shortcut
-# at start-up and then waits in its message loop.
+# Each writes its shortcut at start-up, shows its window and waits.
 for _ in $(seq 600); do
-  [ -n "$(find "$home" -maxdepth 2 -name 'Velmora.lnk' -size +0 2>/dev/null)" ] && break
+  [ "$(xdotool search --name '^Velmora1\.0\.20140808$' 2>/dev/null | wc -l)" -ge 12 ] && break
   sleep 0.1
 done
-sleep 3
+windows=$(xdotool search --name '^Velmora1\.0\.20140808$' 2>/dev/null | wc -l)
 alive=0
 for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=$((alive + 1)); done
-WINEPREFIX=$VELMORA_WINE_DIR/prefix wineserver -k 2>/dev/null || true
+for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 pids=()
 [ "$alive" -eq 12 ] || fail "only $alive of 12 programs were still running"
+[ "$windows" -ge 12 ] || fail "only $windows of 12 main windows appeared"
 shortcuts=$(find "$home" -maxdepth 2 -name '*.lnk' | wc -l)
 [ "$shortcuts" -eq 1 ] || fail "expected one shortcut after twelve starts, found $shortcuts"
 file -b "$(find "$home" -maxdepth 2 -name '*.lnk')" | grep -q 'MS Windows shortcut' || fail "the shortcut is not one"
-echo "ok   twelve programs ran side by side and left one Velmora.lnk"
+echo "ok   twelve programs showed their windows side by side and left one Velmora.lnk"
 echo "fault tests passed"

@@ -10,6 +10,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-display.XXXXXX")
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 finish() {
+  set +e  # the display must go whatever else failed, or it outlives the test
   [ -d "$VELMORA_WINE_DIR/prefix" ] && WINEPREFIX=$VELMORA_WINE_DIR/prefix wineserver -k 2>/dev/null
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null
