@@ -171,7 +171,7 @@ TEST_F(Faults, AnUnresolvableSpecialFolderIsNoShortcut) {
 // folder and the current directory. Only the system's tool may run.
 TEST_F(Faults, OnlyTheSystemDirectorysShutdownToolIsStarted) {
   std::optional<String> tool = Environment(L"VELMORA_SHUTDOWN_TOOL");
-  std::optional<String> log = Environment(L"VELMORA_RECORDER_LOG");
+  std::optional<String> log = Environment(L"VELMORA_SHUTDOWN_LOG");
   std::optional<String> planted = Environment(L"VELMORA_PLANTED_LOG");
   if (!tool || !log || !planted) GTEST_SKIP() << "faults.sh plants the tools";
   const bool runs = *tool == u"recorder" || *tool == u"failing recorder";

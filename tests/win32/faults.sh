@@ -49,9 +49,9 @@ mkdir -p "$work/program" "$work/current"
 cp "$tests" "$work/program/tests.exe"
 cp "$planted" "$work/program/shutdown.exe"
 cp "$planted" "$work/current/shutdown.exe"
-export VELMORA_LINK_FIXTURES VELMORA_RECORDER_LOG VELMORA_PLANTED_LOG VELMORA_SHUTDOWN_TOOL
+export VELMORA_LINK_FIXTURES VELMORA_SHUTDOWN_LOG VELMORA_PLANTED_LOG VELMORA_SHUTDOWN_TOOL
 VELMORA_LINK_FIXTURES=$(windows_path "$links")
-VELMORA_RECORDER_LOG=$(windows_path "$work/system.log")
+VELMORA_SHUTDOWN_LOG=$(windows_path "$work/system.log")
 VELMORA_PLANTED_LOG=$(windows_path "$work/planted.log")
 
 for VELMORA_SHUTDOWN_TOOL in recorder "failing recorder" "not a program" missing; do
