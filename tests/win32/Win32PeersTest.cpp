@@ -207,6 +207,24 @@ TEST_F(Win32Window, ADoubleClickOnTheTrayIconWithAnyButtonRaisesTheEvent) {
   EXPECT_EQ(doubleClicks, 3);
 }
 
+// A restarted Explorer knows none of the old icons and says so to every
+// top-level window with "TaskbarCreated"; a tray host appearing later does
+// the same. The icon must come back by itself.
+TEST_F(Win32Window, TheTrayIconComesBackWhenTheNotificationAreaIsRemade) {
+  NOTIFYICONDATAW icon{};
+  icon.cbSize = sizeof icon;
+  icon.hWnd = WindowOf(Form1->TrayIcon1);
+  icon.uID = 1;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &icon)) << "the icon is not there at start";
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &icon));
+  ASSERT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &icon));
+
+  PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  Pump();
+
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &icon)) << "the icon was not added again";
+}
+
 TEST_F(Win32Window, TheTimerTicksOnlyWhileEnabled) {
   int ticks = 0;
   Form1->Timer1->OnTimer = [&] { ++ticks; };
