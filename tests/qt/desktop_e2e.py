@@ -8,6 +8,8 @@ XTEST input from xdotool. No power action can run: the program finds its
 tools on PATH and PATH has nothing but the fakes.
 
 usage: desktop_e2e.py PROGRAM SCREENSHOT
+
+Its desktop and program drivers are also used by the other desktop tests.
 """
 import os
 import select
@@ -17,8 +19,7 @@ import sys
 import tempfile
 import time
 
-PROGRAM = os.path.abspath(sys.argv[1])
-SCREENSHOT = os.path.abspath(sys.argv[2])
+PROGRAM = SCREENSHOT = None  # from the command line
 TITLE = "Velmora1.0.20140808"
 ADDRESS = "http://www.velmora.example/?qq=VelmoraKit1.0.20140808"
 TOOLS = ["systemctl", "loginctl", "shutdown", "xdg-open", "gio"]
@@ -369,6 +370,8 @@ def second_start(workdir, home, desktop_dir):
 
 
 def main():
+    global PROGRAM, SCREENSHOT
+    PROGRAM, SCREENSHOT = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     workdir = tempfile.mkdtemp(prefix="velmora-e2e-")
     try:
         home = os.path.join(workdir, "home")
