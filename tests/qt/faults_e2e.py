@@ -83,7 +83,7 @@ def fresh_desktop(work):
     for attempt in range(5):
         desktop = Desktop(work, with_tray=False)
         answers = wait_for(lambda: desktop.run("xdotool", "getdisplaygeometry", check_result=False).strip(), 5)
-        if answers and not desktop.search("--name", "."):
+        if answers and desktop.xvfb.poll() is None and not desktop.search("--name", "."):
             return desktop
         print(f"       display {desktop.display} is not ours alone (attempt {attempt + 1}); starting another", flush=True)
         desktop.close()
