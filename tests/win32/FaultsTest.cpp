@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "os/System.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Os.h"
 #include "shell/Unit_Shortcuts.h"
@@ -17,7 +18,9 @@
 namespace {
 
 using text::String;
+using win32::ComPtr;
 using win32::FromWide;
+using win32::KernelHandle;
 using win32::Wide;
 
 std::optional<String> Environment(const wchar_t* name) {
@@ -28,14 +31,12 @@ std::optional<String> Environment(const wchar_t* name) {
 }
 
 std::optional<std::string> FileContents(const String& path) {
-  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  KernelHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+  if (!file.Valid()) return std::nullopt;
   std::string contents(4096, '\0');
   DWORD read = 0;
-  BOOL ok = ReadFile(file, contents.data(), static_cast<DWORD>(contents.size()), &read, nullptr);
-  CloseHandle(file);
-  if (!ok) return std::nullopt;
+  if (!ReadFile(file.Get(), contents.data(), static_cast<DWORD>(contents.size()), &read, nullptr)) return std::nullopt;
   contents.resize(read);
   return contents;
 }
@@ -67,27 +68,22 @@ LinkView ViewOfLink(const String& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return LinkView::Hidden;
   }
-  HANDLE link = CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  KernelHandle link(CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   FILE_ATTRIBUTE_TAG_INFO opened{};
-  bool itself = link != INVALID_HANDLE_VALUE &&
-                GetFileInformationByHandleEx(link, FileAttributeTagInfo, &opened, sizeof opened) &&
+  bool itself = link.Valid() && GetFileInformationByHandleEx(link.Get(), FileAttributeTagInfo, &opened, sizeof opened) &&
                 (opened.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  if (link != INVALID_HANDLE_VALUE) CloseHandle(link);
   return itself ? LinkView::Itself : LinkView::FollowedWhenOpened;
 }
 
 bool LoadsAsShortcutTo(const String& path, const String& target) {
-  IShellLinkW* link = nullptr;
-  IPersistFile* file = nullptr;
+  ComPtr<IShellLinkW> link;
+  ComPtr<IPersistFile> file;
   wchar_t loaded[MAX_PATH] = {};
-  bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                       reinterpret_cast<void**>(&link))) &&
-            SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+  bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.Out())) &&
+            SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.Out())) &&
             SUCCEEDED(file->Load(Wide(path).c_str(), STGM_READ)) &&
             SUCCEEDED(link->GetPath(loaded, MAX_PATH, nullptr, 0));
-  if (file != nullptr) file->Release();
-  if (link != nullptr) link->Release();
   return ok && FromWide(std::wstring(loaded)) == target;
 }
 
@@ -145,9 +141,7 @@ TEST_F(Faults, NoShortcutWhereTheNameIsAFolderOrTheFolderIsAFile) {
   const String notAFolder = root + u"\\Desktop";
   ASSERT_TRUE(CreateDirectoryW(Wide(root).c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW(Wide(entryFolder).c_str(), nullptr));
-  HANDLE file = CreateFileW(Wide(notAFolder).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  CloseHandle(file);
+  ASSERT_TRUE(KernelHandle(CreateFileW(Wide(notAFolder).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)).Valid());
 
   EXPECT_FALSE(shell::CreateShortcutFile(program, u"Velmora", root, shell::kNoSpecialFolder));
   EXPECT_TRUE(IsEmptyFolder(entryFolder));
