@@ -62,12 +62,13 @@ void Application::Dispatch(const NotifyEvent& event) {
   dispatching_ = false;
 }
 
+String Application::MessageOf(const std::exception& error) {
+  if (const auto* osError = dynamic_cast<const os::OsError*>(&error)) return osError->Message();
+  return text::FromUtf8(error.what());
+}
+
 void Application::HandleException(const std::exception& error) {
-  if (const auto* osError = dynamic_cast<const os::OsError*>(&error)) {
-    ShowErrorBox(osError->Message());
-  } else {
-    ShowErrorBox(text::FromUtf8(error.what()));
-  }
+  ShowErrorBox(MessageOf(error));
 }
 
 void Application::ShowErrorBox(const String& message) { os::System().ShowErrorBox(Handle(), title_, message); }

@@ -55,6 +55,9 @@ class Application {
   void Dispatch(const NotifyEvent& event);
   // The default exception handler: an error box, then the program goes on.
   void HandleException(const std::exception& error);
+  // The text an error box shows for an error: the system's own for a
+  // platform call's.
+  static String MessageOf(const std::exception& error);
   void ShowErrorBox(const String& message);
 
   // Destroys every form (and with them their native windows and tray icons).

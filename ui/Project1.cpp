@@ -1,15 +1,21 @@
 #include "ui/Project1.h"
 
+#include <optional>
+
 #include "controls/StyleManager.h"
 #include "ui/Unit1.h"
 
 namespace ui {
 
+namespace {
+constexpr char16_t kTitle[] = u"Velmora";
+}  // namespace
+
 void StartProgram(controls::Application& application) {
   ::Application = &application;
   application.Initialize();
   application.SetMainFormOnTaskBar(true);
-  application.SetTitle(u"Velmora");
+  application.SetTitle(kTitle);
   controls::TrySetStyle(application, u"Amethyst Kamri");
   application.CreateForm(Form1);
 }
@@ -23,7 +29,16 @@ void EndProgram(controls::Application& application) {
 }
 
 int Project1(controls::Platform& platform) {
-  controls::Application application(platform);
+  std::optional<controls::Application> made;
+  try {
+    made.emplace(platform);
+  } catch (const std::exception& error) {
+    // The application object's own window could not be made (no desktop to
+    // make it on): said in an error box of no window, and the program ends.
+    platform.Os().ShowErrorBox(os::kNoWindow, kTitle, controls::Application::MessageOf(error));
+    return 1;
+  }
+  controls::Application& application = *made;
   try {
     StartProgram(application);
   } catch (const std::exception& error) {

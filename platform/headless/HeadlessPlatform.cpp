@@ -56,6 +56,7 @@ std::optional<std::string> HeadlessPlatform::LoadResource(const String& type, co
 
 std::unique_ptr<controls::ApplicationPeer> HeadlessPlatform::CreateApplicationPeer(
     controls::Application& application) {
+  if (!applicationWindowError.empty()) throw os::OsError(applicationWindowError);
   os::WindowHandle handle = nextHandle_++;
   system_.NameWindow(handle, "application");
   return std::make_unique<HeadlessApplicationPeer>(*this, application, handle);

@@ -26,6 +26,10 @@ class HeadlessPlatform : public controls::Platform {
   // Resources: the program's own, unless a test replaces or removes one.
   void OverrideResource(const String& type, const String& name, std::optional<std::string> bytes);
 
+  // Non-empty: the application object's window cannot be made (no desktop),
+  // with this system message.
+  String applicationWindowError;
+
   // What the application's peer was told.
   std::optional<controls::Style> appliedStyle;
   bool terminated = false;

@@ -107,6 +107,17 @@ TEST_F(StartUp, TwoStartsLeaveOneShortcut) {
   EXPECT_EQ(System().Shortcuts().size(), 1u);
 }
 
+TEST(MainBlock, WithNoDesktopForItsWindowSaysSoAndEndsWithStatusOne) {
+  headless::HeadlessPlatform platform;
+  platform.applicationWindowError = u"Class does not exist.";
+  EXPECT_EQ(ui::Project1(platform), 1);
+  auto boxes = platform.System().CallsTo("MessageBoxW");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Line(), "os MessageBoxW owner=null title=\"Velmora\" text=\"Class does not exist.\"");
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_TRUE(platform.System().CallsTo("IPersistFile.Save").empty()) << "nothing written";
+}
+
 TEST(MainBlock, RunsUntilTheMainWindowClosesThenReleasesTheIdentity) {
   headless::HeadlessPlatform platform;
   bool shownWhileRunning = false;

@@ -7,7 +7,7 @@
 # directory's shutdown.exe and planted copies (logging apart) beside the test
 # program and in the current directory, then runs the Faults tests with the
 # system's tool working, failing, not a program, and missing. Then starts
-# Velmora.exe twelve times at once. No real power action can run: the only
+# Velmora.exe twelve times at once, and once with no display. No real power action can run: the only
 # shutdown.exe anywhere in the prefix is a recorder.
 set -euo pipefail
 
@@ -101,4 +101,15 @@ shortcuts=$(find "$home" -maxdepth 2 -name '*.lnk' | wc -l)
 [ "$shortcuts" -eq 1 ] || fail "expected one shortcut after twelve starts, found $shortcuts"
 file -b "$(find "$home" -maxdepth 2 -name '*.lnk')" | grep -q 'MS Windows shortcut' || fail "the shortcut is not one"
 echo "ok   twelve programs showed their windows side by side and left one Velmora.lnk"
+echo "== Velmora.exe with no X display"
+# Wine's desktop process keeps the display it was started with: end it first.
+WINEPREFIX=$VELMORA_WINE_DIR/prefix wineserver -k 2>/dev/null || true
+WINEPREFIX=$VELMORA_WINE_DIR/prefix wineserver -w 2>/dev/null || true
+rm -f "$home"/*.lnk "$home"/Desktop/*.lnk
+status=0
+env -u DISPLAY timeout 120 "$run" "$program" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "with no display the program ended with status $status, not 1"
+[ -z "$(find "$home" -maxdepth 2 -name '*.lnk')" ] || fail "with no display a shortcut was written"
+WINEPREFIX=$VELMORA_WINE_DIR/prefix wineserver -k 2>/dev/null || true
+echo "ok   with no display: status 1, nothing written"
 echo "fault tests passed"
