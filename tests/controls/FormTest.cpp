@@ -42,6 +42,7 @@ TEST(FormLoader, RefusesDescriptionsThatDoNotFitTheWindow) {
       {"object Form1: TForm1\n  Colour = 1\nend\n", "unknown property"},
       {"object Form1: TForm1\n  OnCreate = NoSuchHandler\nend\n", "no handler"},
       {"object Form1: TForm1\n  object N1: MenuItem\n  end\nend\n", "outside a popup menu"},
+      {"object Form1: TForm1\n  object TabSheet1: TabSheet\n  end\nend\n", "outside a page control"},
       {"object Form1: TForm1\nend\n", "is missing"},  // the published components
   };
   for (const Case& c : cases) {
