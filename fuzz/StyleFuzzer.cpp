@@ -25,7 +25,7 @@ std::string WrittenOut(const controls::Style& style) {
   std::string file = "Name = " + text::ToUtf8(style.name) + "\n";
   char colour[16];
   for (const auto& [part, value] : style.colours) {
-    std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(value));
+    std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(value.value));
     file += part + " = " + colour + "\n";
   }
   return file;
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (style) {
     if (style->name.empty()) Fail("a style without a name");
     for (const auto& entry : style->colours) {
-      if (entry.second > 0xFFFFFF) Fail("a colour wider than 24 bits");
+      if (entry.second.value > 0xFFFFFF) Fail("a colour wider than 24 bits");
     }
     std::optional<controls::Style> again = controls::ParseStyle(WrittenOut(*style));
     if (!again || !SameStyle(*style, *again)) Fail("a style that does not read back the same");

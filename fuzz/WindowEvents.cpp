@@ -6,7 +6,7 @@ namespace fuzz {
 
 namespace {
 
-constexpr int kEventKindCount = static_cast<int>(EventKind::TrayDoubleClick) + 1;
+constexpr int kEventKindCount = static_cast<int>(EventKind::ToggleFailingCall) + 1;
 
 EventKind KindOf(std::uint8_t byte) {
   switch (byte) {
@@ -21,6 +21,8 @@ EventKind KindOf(std::uint8_t byte) {
     case 't': return EventKind::Tick;
     case 'k': return EventKind::Ticks;
     case 'd': return EventKind::TrayDoubleClick;
+    case 'S': return EventKind::ToggleDesktopShell;
+    case 'x': return EventKind::ToggleFailingCall;
     default: return static_cast<EventKind>(byte % kEventKindCount);
   }
 }
@@ -78,6 +80,8 @@ std::string Event::Describe() const {
     case EventKind::Tick: return "tick";
     case EventKind::Ticks: return "tick " + std::to_string(count);
     case EventKind::TrayDoubleClick: return "dblclick TrayIcon1";
+    case EventKind::ToggleDesktopShell: return "(the desktop user's shell goes away or comes back)";
+    case EventKind::ToggleFailingCall: return std::string("(") + kFailingCallNames[target] + " starts or stops failing)";
   }
   return "?";
 }
@@ -113,9 +117,11 @@ Event EventReader::Next() {
     case EventKind::ClickButton: event.target = Pick('1', kButtonCount); break;
     case EventKind::ClickMenuItem: event.target = Pick('1', kMenuItemCount); break;
     case EventKind::Ticks: event.count = Byte(); break;
+    case EventKind::ToggleFailingCall: event.target = Pick('1', kFailingCallCount); break;
     case EventKind::PressEnter:
     case EventKind::Tick:
-    case EventKind::TrayDoubleClick: break;
+    case EventKind::TrayDoubleClick:
+    case EventKind::ToggleDesktopShell: break;
   }
   return event;
 }

@@ -21,6 +21,11 @@
 //   t              one tick of Timer1
 //   k n            n ticks of Timer1 (n is the byte's value)
 //   d              double click on the tray icon
+//   S              the desktop user's shell goes away, or comes back (the
+//                  web page then opens through the program's own shell)
+//   x c            the call c starts failing with an exception, or stops
+//                  failing: '1' ShellExecuteW, '2' OpenAsDesktopUser,
+//                  '3' ShowWindow; the handler's error goes to the error box
 //
 // Typing moves the focus to the field first, as it does for a user, except in
 // the hidden version field, which stands for a program built with another
@@ -45,6 +50,8 @@ enum class EventKind {
   Tick,
   Ticks,
   TrayDoubleClick,
+  ToggleDesktopShell,
+  ToggleFailingCall,
 };
 
 inline constexpr int kFieldCount = 4;       // SpinEdit1-3, Edit_SoftVer
@@ -53,6 +60,13 @@ inline constexpr int kFocusTargetCount = 9;  // none, SpinEdit1-3, ComboBox1, Bu
 inline constexpr int kListItemCount = 3;
 inline constexpr int kButtonCount = 4;       // Button1, Button2, Button3, Button_SYSICO
 inline constexpr int kMenuItemCount = 4;     // N1-N4
+// The calls of the window's handlers that can fail with an exception, as the
+// recorder names them.
+inline constexpr int kFailingCallCount = 3;
+inline constexpr int kShellExecuteCall = 0;
+inline constexpr int kOpenAsDesktopUserCall = 1;
+inline constexpr int kShowWindowCall = 2;
+inline constexpr const char* kFailingCallNames[kFailingCallCount] = {"ShellExecuteW", "OpenAsDesktopUser", "ShowWindow"};
 
 struct Event {
   EventKind kind = EventKind::PressEnter;

@@ -92,6 +92,15 @@ class WindowSession {
       case EventKind::Tick:
       case EventKind::Ticks: Form1->Timer1->Deliver(); break;
       case EventKind::TrayDoubleClick: Form1->TrayIcon1->DoubleClick(); break;
+      case EventKind::ToggleDesktopShell:
+        platform_.System().desktopShellAvailable = !platform_.System().desktopShellAvailable;
+        break;
+      case EventKind::ToggleFailingCall: {
+        std::string call = fuzz::kFailingCallNames[event.target];
+        auto& raises = platform_.System().raises;
+        if (raises.erase(call) == 0) raises[call] = text::FromUtf8(call + " failed");
+        break;
+      }
     }
     if (Tracing()) {
       std::fprintf(stderr, "%s\n", event.Describe().c_str());

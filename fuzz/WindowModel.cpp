@@ -61,17 +61,6 @@ std::string PowerActionCall(int item) {
          kShutdownParameters[item] + " directory=null show=1";
 }
 
-const std::vector<std::string> kHideCalls = {
-    "os ShowWindow window=application command=0",
-    "os GetWindowLongW window=application index=-20",
-    "os SetWindowLongW window=application index=-20 value=128",
-    "os ShowWindow window=Form1 command=0",
-};
-const std::vector<std::string> kShowCalls = {
-    "os ShowWindow window=Form1 command=0",
-    "os ShowWindow window=Form1 command=5",
-};
-
 }  // namespace
 
 WindowModel::WindowModel(const String& siteBaseUrl, const String& versionText)
@@ -115,6 +104,14 @@ void WindowModel::StartOrStop() {
   }
 }
 
+bool WindowModel::Call(std::vector<std::string>& calls, int failingCall, std::string line) const {
+  calls.push_back(std::move(line));
+  if (!failing_[failingCall]) return true;
+  calls.push_back("os MessageBoxW owner=application title=\"Velmora\" text=\"" +
+                  std::string(kFailingCallNames[failingCall]) + " failed\"");
+  return false;
+}
+
 std::vector<std::string> WindowModel::Tick() {
   if (hours_ > 0 || minutes_ > 0 || seconds_ > 0) {
     seconds_ -= 1;
@@ -131,7 +128,9 @@ std::vector<std::string> WindowModel::Tick() {
   }
   run_ = Run::Finished;
   display_ = u"00:00:00";
-  return {PowerActionCall(item_)};
+  std::vector<std::string> calls;
+  Call(calls, kShellExecuteCall, PowerActionCall(item_));
+  return calls;
 }
 
 void WindowModel::Close() {
@@ -141,8 +140,30 @@ void WindowModel::Close() {
 
 std::vector<std::string> WindowModel::WebPage() const {
   String address = siteBaseUrl_ + u"/?qq=VelmoraKit" + fields_[3];
-  return {"os ShellExecuteW owner=Form1 verb=null file=" + headless::Quoted(address) +
-          " parameters=null directory=null show=1"};
+  std::vector<std::string> calls;
+  if (!Call(calls, kOpenAsDesktopUserCall, "os OpenAsDesktopUser address=" + headless::Quoted(address))) return calls;
+  if (desktopShell_) return calls;
+  Call(calls, kShellExecuteCall,
+       "os ShellExecuteW owner=Form1 verb=null file=" + headless::Quoted(address) +
+           " parameters=null directory=null show=1");
+  return calls;
+}
+
+std::vector<std::string> WindowModel::HideWindow() {
+  std::vector<std::string> calls;
+  if (!Call(calls, kShowWindowCall, "os ShowWindow window=application command=0")) return calls;
+  calls.push_back("os GetWindowLongW window=application index=-20");
+  calls.push_back("os SetWindowLongW window=application index=-20 value=128");
+  if (Call(calls, kShowWindowCall, "os ShowWindow window=Form1 command=0")) windowShown_ = false;
+  return calls;
+}
+
+std::vector<std::string> WindowModel::ShowWindow() {
+  std::vector<std::string> calls;
+  if (!Call(calls, kShowWindowCall, "os ShowWindow window=Form1 command=0")) return calls;
+  windowShown_ = false;
+  if (Call(calls, kShowWindowCall, "os ShowWindow window=Form1 command=5")) windowShown_ = true;
+  return calls;
 }
 
 std::vector<std::string> WindowModel::Apply(const Event& event) {
@@ -165,16 +186,18 @@ std::vector<std::string> WindowModel::Apply(const Event& event) {
         case 0: StartOrStop(); return {};
         case 1: Close(); return {};
         case 2: return WebPage();
-        default: windowShown_ = false; return kHideCalls;
+        default: return HideWindow();
       }
     case EventKind::ClickMenuItem:
       switch (event.target) {
-        case 0: windowShown_ = true; return kShowCalls;
-        case 1: windowShown_ = false; return kHideCalls;
+        case 0: return ShowWindow();
+        case 1: return HideWindow();
         case 2: Close(); return {};
         default: return WebPage();
       }
-    case EventKind::TrayDoubleClick: windowShown_ = true; return kShowCalls;
+    case EventKind::TrayDoubleClick: return ShowWindow();
+    case EventKind::ToggleDesktopShell: desktopShell_ = !desktopShell_; return {};
+    case EventKind::ToggleFailingCall: failing_[event.target] = !failing_[event.target]; return {};
   }
   return {};
 }

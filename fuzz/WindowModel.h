@@ -2,7 +2,8 @@
 // What the main window must do, worked out from the window's rules alone:
 // the fields as typed, clamped and stepped, the countdown's state and
 // counters, the display, the window's visibility, and the operating-system
-// calls each event must make, as the recorder prints them. The fuzzer applies
+// calls each event must make, as the recorder prints them, also when the
+// world makes some of them fail. The fuzzer applies
 // every event both here and to the real window and compares the two.
 #include <cstdint>
 #include <string>
@@ -48,6 +49,11 @@ class WindowModel {
   void StartOrStop();
   std::vector<std::string> Tick();
   std::vector<std::string> WebPage() const;
+  std::vector<std::string> HideWindow();
+  std::vector<std::string> ShowWindow();
+  // Adds a call the window makes; when the world makes that call fail, the
+  // handler stops there and the application's error box follows: false.
+  bool Call(std::vector<std::string>& calls, int failingCall, std::string line) const;
   // Closing the main window hides it and ends the program.
   void Close();
 
@@ -63,6 +69,8 @@ class WindowModel {
   bool displayVisible_ = true;
   bool windowShown_ = true;
   bool closed_ = false;
+  bool desktopShell_ = true;
+  bool failing_[kFailingCallCount] = {};
 };
 
 // "%.2d:%.2d:%.2d", written out by hand: each number with its sign and at
