@@ -1,9 +1,10 @@
 // Fuzzes the real main window on the headless platform: a new program per
-// input, the input decoded into user events (see WindowEvents.h), and after
-// every event the window compared with the model of what it must do
-// (WindowModel.h): the operating-system calls it made, the countdown's
-// state, counters and display, the fields, the list and the window's
-// visibility. A difference aborts with the events that led to it.
+// input, the input decoded into user events and failures of the world around
+// the program (see WindowEvents.h), and after every event the window compared
+// with the model of what it must do (WindowModel.h): the operating-system
+// calls it made, the countdown's state, counters and display, the fields, the
+// list and the window's visibility. A difference aborts with the events that
+// led to it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
