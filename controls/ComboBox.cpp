@@ -38,4 +38,12 @@ bool ComboBox::LoadProperty(const std::string& key, const DescriptionValue& valu
   return true;
 }
 
+void ComboBox::Loaded() {
+  if (itemIndex_ != -1 && Normalised(itemIndex_, items_.size()) == -1) {
+    throw DescriptionError("window description: ItemIndex " + std::to_string(itemIndex_) + " of " +
+                           text::ToUtf8(Name()) + " is not one of its " + std::to_string(items_.size()) +
+                           " items");
+  }
+}
+
 }  // namespace controls

@@ -24,6 +24,8 @@ class ComboBox : public Control {
   String Text() const;
 
   bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
+  // The description's ItemIndex must name one of its items, or -1 for none.
+  void Loaded() override;
 
  private:
   std::vector<String> items_;

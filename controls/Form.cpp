@@ -90,6 +90,11 @@ void Form::LoadObject(const ObjectDescription& description, Control* parent, Com
   auto* control = As<Control>(raw);
   if (control != nullptr) {
     if (As<Control>(container) != parent) Fail(description, "a control inside a menu");
+    // A page exists only as a page of a page control; the window names its
+    // first page through the page control.
+    if (As<TabSheet>(control) != nullptr && As<PageControl>(parent) == nullptr) {
+      Fail(description, "a tab sheet outside a page control");
+    }
     control->SetParent(parent);
     parent->AddChild(control);
   } else if (auto* item = As<MenuItem>(raw)) {

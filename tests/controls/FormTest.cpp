@@ -42,6 +42,7 @@ TEST(FormLoader, RefusesDescriptionsThatDoNotFitTheWindow) {
       {"object Form1: TForm1\n  Colour = 1\nend\n", "unknown property"},
       {"object Form1: TForm1\n  OnCreate = NoSuchHandler\nend\n", "no handler"},
       {"object Form1: TForm1\n  object N1: MenuItem\n  end\nend\n", "outside a popup menu"},
+      {"object Form1: TForm1\n  object TabSheet1: TabSheet\n  end\nend\n", "outside a page control"},
       {"object Form1: TForm1\nend\n", "is missing"},  // the published components
   };
   for (const Case& c : cases) {
@@ -55,6 +56,32 @@ TEST(FormLoader, RefusesDescriptionsThatDoNotFitTheWindow) {
     } catch (const controls::DescriptionError& error) {
       EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
     }
+    ::Application = nullptr;
+    Form1 = nullptr;
+  }
+}
+
+// The list's selection in the description names one of its items or none;
+// any other index would be read past the end of the items.
+TEST(FormLoader, RefusesASelectionOutsideTheList) {
+  const std::string designedLine = "ItemIndex = 0";
+  for (std::string index : {"3", "-2", "-1"}) {
+    headless::HeadlessPlatform platform;
+    std::string description = *platform.LoadResource(u"RCDATA", u"TFORM1");
+    ASSERT_NE(description.find(designedLine), std::string::npos);
+    description.replace(description.find(designedLine), designedLine.size(), "ItemIndex = " + index);
+    platform.OverrideResource(u"RCDATA", u"TFORM1", description);
+    controls::Application application(platform);
+    ::Application = &application;
+    try {
+      application.CreateForm(Form1);
+      EXPECT_EQ(index, "-1") << "accepted ItemIndex " << index;
+      EXPECT_EQ(Form1->ComboBox1->Text(), u"");
+    } catch (const controls::DescriptionError& error) {
+      EXPECT_NE(index, "-1") << error.what();
+      EXPECT_NE(std::string(error.what()).find("ItemIndex " + index), std::string::npos) << error.what();
+    }
+    application.DestroyForms();
     ::Application = nullptr;
     Form1 = nullptr;
   }
