@@ -33,6 +33,9 @@ BUTTON_SYSICO = (247 + 37, 245 + 12)
 BUTTON2 = (166 + 37, 245 + 12)
 BUTTON3 = (85 + 37, 245 + 12)
 MENU_SHOW, MENU_HIDE, MENU_EXIT, MENU_ABOUT = range(4)
+# _MOTIF_WM_HINTS: what the window manager may do, and what it draws.
+MWM_FUNC_RESIZE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x2, 0x8, 0x10, 0x20
+MWM_DECOR_RESIZEH, MWM_DECOR_TITLE, MWM_DECOR_MENU, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x4, 0x8, 0x10, 0x20, 0x40
 
 failures = []
 START = time.monotonic()
@@ -146,7 +149,9 @@ class Desktop:
 class Program:
     """The program under test, with its fake tools and their log."""
 
-    def __init__(self, desktop, workdir, program, home):
+    def __init__(self, desktop, workdir, program, home, session=SESSION, answers=None, extra_env=None):
+        """session: $XDG_SESSION_ID, or None to leave it unset; answers: a
+        shell command per tool that its fake runs after recording."""
         self.desktop = desktop
         self.log = os.path.join(workdir, "tools.log")
         bin_dir = os.path.join(workdir, "fake-bin")
@@ -155,11 +160,14 @@ class Program:
             path = os.path.join(bin_dir, tool)
             with open(path, "w") as script:
                 script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{self.log}'\n")
+                script.write((answers or {}).get(tool, "") + "\n")
             os.chmod(path, 0o755)
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env = {"DISPLAY": desktop.display, "HOME": home, "PATH": bin_dir, "XDG_SESSION_ID": SESSION,
-               "XDG_RUNTIME_DIR": runtime}
+        env = {"DISPLAY": desktop.display, "HOME": home, "PATH": bin_dir, "XDG_RUNTIME_DIR": runtime}
+        if session is not None:
+            env["XDG_SESSION_ID"] = session
+        env.update(extra_env or {})
         self.known_windows = set(desktop.search("--classname", "velmora"))
         self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         desktop.processes.append(self.process)
@@ -284,6 +292,16 @@ def first_start(workdir, home, desktop_dir):
         wait_for(lambda: program.lines(), 5)
         check(program.lines() == [f"gio set {entry_path} metadata::trusted true"], "gio marks the entry trusted")
 
+        hints = motif_hints(desktop, program.window)
+        check(hints is not None and hints[0] & 0x3 == 0x3, f"the window has Motif hints for functions and decorations ({hints})")
+        if hints:
+            _, functions, decorations = hints
+            check(functions & MWM_FUNC_MINIMIZE and not functions & (MWM_FUNC_RESIZE | MWM_FUNC_MAXIMIZE | MWM_FUNC_CLOSE),
+                  "the window manager may minimise the window, not resize, maximise or close it")
+            check(decorations & MWM_DECOR_TITLE and decorations & MWM_DECOR_MINIMIZE and
+                  not decorations & (MWM_DECOR_RESIZEH | MWM_DECOR_MENU | MWM_DECOR_MAXIMIZE),
+                  "the decoration is a title and a minimise button: no window menu, resize handles or maximise")
+
         time.sleep(0.5)  # let the first paint settle before the picture
         desktop.run("import", "-window", str(program.window), SCREENSHOT)
         check(os.path.getsize(SCREENSHOT) > 0, "screenshot saved to " + SCREENSHOT)
@@ -367,6 +385,14 @@ def second_start(workdir, home, desktop_dir):
         program.wait_exit("exit with the exit button")
     finally:
         desktop.close()
+
+
+def motif_hints(desktop, window):
+    """The window's _MOTIF_WM_HINTS as (flags, functions, decorations), or None."""
+    out = desktop.run("xprop", "-id", str(window), "_MOTIF_WM_HINTS", check_result=False)
+    _, _, values = out.partition("=")
+    numbers = [int(value, 0) for value in values.replace(",", " ").split()]
+    return tuple(numbers[:3]) if len(numbers) >= 3 else None
 
 
 def main():

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""The program on a StatusNotifier desktop, as KDE Plasma, GNOME with its
+AppIndicator extension and Wayland sessions are: a private session bus with
+a watcher and host of our own (sni_host.py) started before the program, a
+virtual X display for the window, and, as on GNOME, MATE and Cinnamon, no
+XDG_SESSION_ID in the program's environment.
+
+The tray icon is driven over D-Bus the way a panel drives it: its tooltip
+and icon are read, it is activated, its exported menu is read and clicked.
+Log-off finds the session from logind through the fake loginctl. The watcher
+is restarted and the icon must register again. The tools on PATH are the
+recording fakes of the end-to-end test; nothing real can run.
+
+usage: desktop_sni.py PROGRAM
+"""
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import dbus
+
+from desktop_e2e import ADDRESS, Desktop, Program, check, failures, wait_for
+
+HOST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sni_host.py")
+ITEM = "org.kde.StatusNotifierItem"
+MENU = "com.canonical.dbusmenu"
+TITLE = "Velmora1.0.20140808"
+LOGIND_SESSION = "c9"
+MENU_ITEMS = ["显示", "隐藏", "退出", "关于"]
+
+
+class SessionBus:
+    """A private session bus; the watcher and host run as a process of their own."""
+
+    def __init__(self, desktop, workdir):
+        self.desktop = desktop
+        self.workdir = workdir
+        config = os.path.join(workdir, "session.conf")
+        with open(config, "w") as file:
+            file.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN" '
+                       '"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                       '<busconfig><type>session</type><listen>unix:tmpdir=' + workdir + '</listen>'
+                       '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+                       '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n')
+        read_end, write_end = os.pipe()
+        self.daemon = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile",
+                                        f"--print-address={write_end}"],
+                                       pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        desktop.processes.append(self.daemon)
+        os.close(write_end)
+        ready, _, _ = select.select([read_end], [], [], 20)
+        address = os.read(read_end, 4096).decode().strip() if ready else ""
+        os.close(read_end)
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        self.address = address
+        self.connection = dbus.bus.BusConnection(address)
+        self.host = None
+
+    def start_host(self):
+        env = dict(self.desktop.env, DBUS_SESSION_BUS_ADDRESS=self.address)
+        # The host's modules are Debian's, for Debian's own interpreter.
+        self.host = subprocess.Popen(["/usr/bin/python3", HOST], env=env, stdout=subprocess.PIPE, text=True)
+        self.desktop.processes.append(self.host)
+        if self.next_event(20) != ["ready"]:
+            raise RuntimeError("the StatusNotifier host did not start")
+
+    def stop_host(self):
+        self.host.terminate()
+        self.host.wait(10)
+
+    def next_event(self, timeout):
+        ready, _, _ = select.select([self.host.stdout], [], [], timeout)
+        return self.host.stdout.readline().split() if ready else None
+
+    def registered_item(self, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            event = self.next_event(max(0.0, deadline - time.monotonic()))
+            if event and event[0] == "item":
+                return event[1], event[2]
+        return None
+
+
+def labels(layout):
+    _, (_, _, children) = layout
+    return [(int(child[0]), str(child[1].get("label", ""))) for child in children]
+
+
+def icon_is_drawn(pixmaps):
+    """Some image of the right size whose pixels are not all transparent."""
+    for width, height, data in pixmaps:
+        data = bytes(data)
+        if width > 0 and len(data) == width * height * 4 and any(data[i] for i in range(0, len(data), 4)):
+            return True
+    return False
+
+
+def log_off(program, before, expected, what):
+    """Log-off chosen, a two-second countdown: nothing before the tick, then
+    exactly the expected calls of the fake loginctl."""
+    program.set_seconds(2)
+    program.choose_action(1)
+    started = program.press_enter_in_seconds()
+    time.sleep(max(0.0, started + 1.5 - time.monotonic()))
+    check(program.lines() == before, f"{what}: nothing before the tick")
+    wait_for(lambda: len(program.lines()) >= len(before) + len(expected), 10)
+    time.sleep(0.5)  # anything that would follow
+    check(program.lines() == before + expected, f"{what}: {expected}")
+    program.click((4 + 60 + 99, 27 + 154 + 19))  # "结束" back to "开始"
+
+
+def run(program_path, workdir):
+    home = os.path.join(workdir, "home")
+    os.makedirs(home)
+    desktop = Desktop(workdir, with_tray=False)
+    try:
+        bus = SessionBus(desktop, workdir)
+        bus.start_host()
+        answer = os.path.join(workdir, "logind-answer")
+        with open(answer, "w") as file:
+            file.write(LOGIND_SESSION + "\n")
+        # As logind's tool does: the value on one line, nothing for an absent property.
+        fake_loginctl = f'[ "$1" = show-user ] && [ -f \'{answer}\' ] && cat \'{answer}\'; exit 0'
+        program = Program(desktop, workdir, program_path, home, session=None, answers={"loginctl": fake_loginctl},
+                          extra_env={"DBUS_SESSION_BUS_ADDRESS": bus.address})
+
+        item = bus.registered_item()
+        if not check(item is not None, "the tray icon registers with the StatusNotifier watcher"):
+            return
+        service, path = item
+        properties = dbus.Interface(bus.connection.get_object(service, path), "org.freedesktop.DBus.Properties")
+        values = properties.GetAll(ITEM)
+        check(str(values["ToolTip"][2]) == TITLE, f"the tooltip is the caption of start-up ({values['ToolTip'][2]!r})")
+        check(icon_is_drawn(values["IconPixmap"]) or bool(values.get("IconName")), "the item carries the program's icon")
+
+        menu = dbus.Interface(bus.connection.get_object(service, values["Menu"]), MENU)
+        items = labels(menu.GetLayout(0, -1, []))
+        check([label for _, label in items] == MENU_ITEMS, f"the exported menu has the four items in order ({items})")
+        ids = {label: item_id for item_id, label in items}
+        activator = dbus.Interface(bus.connection.get_object(service, path), ITEM)
+
+        def click(label):
+            menu.Event(dbus.Int32(ids[label]), "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
+
+        click("隐藏")
+        check(wait_for(lambda: not program.shown(), 5), "the menu's 隐藏 hides the window")
+        activator.Activate(dbus.Int32(0), dbus.Int32(0))
+        check(wait_for(program.shown, 5), "activating the icon shows the hidden window")
+        click("隐藏")
+        check(wait_for(lambda: not program.shown(), 5), "隐藏 again hides it")
+        click("显示")
+        check(wait_for(program.shown, 5), "the menu's 显示 shows it")
+        before = program.lines()
+        click("关于")
+        wait_for(lambda: len(program.lines()) > len(before), 5)
+        check(program.lines() == before + [f"xdg-open {ADDRESS}"], "the menu's 关于 opens the web page")
+
+        uid = os.getuid()
+        query = f"loginctl show-user {uid} -p Display --value"
+        log_off(program, program.lines(), [query, f"loginctl terminate-session {LOGIND_SESSION}"],
+                "log off without XDG_SESSION_ID ends logind's graphical session")
+        os.remove(answer)
+        log_off(program, program.lines(), [query], "log off where logind knows no session starts nothing")
+
+        bus.stop_host()
+        bus.start_host()
+        again = bus.registered_item()
+        check(again is not None, "the icon registers again with a restarted watcher")
+        if again:
+            menu = dbus.Interface(bus.connection.get_object(again[0], values["Menu"]), MENU)
+            activator = dbus.Interface(bus.connection.get_object(*again), ITEM)
+            click("隐藏")
+            check(wait_for(lambda: not program.shown(), 5), "after it: 隐藏 hides the window")
+            activator.Activate(dbus.Int32(0), dbus.Int32(0))
+            check(wait_for(program.shown, 5), "after it: activating shows it")
+        click("退出")
+        program.wait_exit("exit from the exported menu")
+        errors = program.process.stderr.read().decode(errors="replace").splitlines()
+        check(len([line for line in errors if "session" in line]) == 1,
+              f"one line on standard error says why nothing logged off ({errors})")
+    finally:
+        desktop.close()
+
+
+def main():
+    workdir = tempfile.mkdtemp(prefix="velmora-sni-")
+    try:
+        run(os.path.abspath(sys.argv[1]), workdir)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

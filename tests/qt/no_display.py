@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""The program started where no display can be opened: with DISPLAY unset,
+and with DISPLAY naming a server that is not there. It must say so in one
+line on standard error, end with status 1, and write nothing (no desktop
+entry, no icon copy) and start nothing.
+
+usage: no_display.py PROGRAM
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from desktop_e2e import TOOLS, check, failures
+
+
+def absent_display():
+    """A display number no X server of this machine listens on."""
+    number = 10000 + os.getpid() % 20000
+    while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+        number += 1
+    return f":{number}"
+
+
+def files_under(folder):
+    return sorted(os.path.relpath(os.path.join(root, name), folder)
+                  for root, dirs, names in os.walk(folder) for name in names + dirs)
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    workdir = tempfile.mkdtemp(prefix="velmora-nodisplay-")
+    try:
+        bin_dir = os.path.join(workdir, "fake-bin")
+        os.makedirs(bin_dir)
+        tools_log = os.path.join(workdir, "tools.log")
+        for tool in TOOLS:
+            path = os.path.join(bin_dir, tool)
+            with open(path, "w") as script:
+                script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{tools_log}'\n")
+            os.chmod(path, 0o755)
+        for name, display in [("DISPLAY unset", None), ("DISPLAY names no server", absent_display())]:
+            home = os.path.join(workdir, "home-" + str(len(name)))
+            os.makedirs(os.path.join(home, "Desktop"))
+            runtime = os.path.join(workdir, "runtime-" + str(len(name)))
+            os.makedirs(runtime, mode=0o700)
+            env = {"PATH": bin_dir, "HOME": home, "XDG_RUNTIME_DIR": runtime, "XDG_SESSION_ID": "c42"}
+            if display:
+                env["DISPLAY"] = display
+            result = subprocess.run([program], env=env, capture_output=True, text=True, timeout=30)
+            lines = result.stderr.splitlines()
+            check(result.returncode == 1, f"{name}: status 1 (was {result.returncode})")
+            check(len(lines) == 1 and "display" in lines[0], f"{name}: one line on standard error ({lines})")
+            check(files_under(home) == ["Desktop"], f"{name}: nothing written ({files_under(home)})")
+        check(not os.path.exists(tools_log), "no tool was started")
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
