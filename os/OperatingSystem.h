@@ -106,8 +106,9 @@ class OperatingSystem {
 
   // Special folders: a null result is a failed lookup.
   virtual std::unique_ptr<ItemIdList> SHGetSpecialFolderLocation(WindowHandle owner, int folderId) = 0;
-  // Writes at most kMaxPath units with the terminator; false when the list
-  // names no file-system folder or the path does not fit.
+  // False when the list names no file-system folder. On Windows the path is
+  // written into the shell's buffer of kMaxPath units with the terminator,
+  // and a longer one fails too; other systems have no such limit.
   virtual bool SHGetPathFromIDList(const ItemIdList& list, String& path) = 0;
 
   // Creates the shell link object, or throws OsError with the system's

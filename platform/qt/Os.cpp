@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <cerrno>
+#include <cstdio>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/qt/DesktopEntry.h"
 #include "platform/qt/FileReplacement.h"
@@ -69,11 +73,49 @@ class DesktopEntryLink : public os::ShellLink {
 QtOs::QtOs(ProcessLauncher& launcher, WindowRegistry& windows)
     : sessionId([] { return qEnvironmentVariable("XDG_SESSION_ID"); }), launcher_(launcher), windows_(windows) {}
 
+QString UserHome() {
+  const QString home = qEnvironmentVariable("HOME");
+  if (!home.isEmpty()) return home;
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
+    return QFile::decodeName(found->pw_dir);
+  }
+  return QDir::rootPath();
+}
+
+QString UserDataFolder() {
+  const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+  if (data.startsWith(u'/')) return data;
+  return UserHome() + QStringLiteral("/.local/share");
+}
+
+QString QtOs::LogOffSession() {
+  const QString variable = sessionId ? sessionId() : QString();
+  if (!variable.isEmpty()) return variable;
+  const char* why = "loginctl was not found";
+  const QString loginctl = launcher_.FindTool(QStringLiteral("loginctl"));
+  if (!loginctl.isEmpty()) {
+    // The Display property of the user is the session that owns the user's display.
+    const std::optional<QString> display =
+        launcher_.Output(loginctl, {QStringLiteral("show-user"), QString::number(::getuid()), QStringLiteral("-p"),
+                                    QStringLiteral("Display"), QStringLiteral("--value")});
+    const QString session = display ? display->trimmed() : QString();
+    if (!session.isEmpty() && !session.contains(u'\n')) return session;
+    why = display ? "logind knows no graphical session of this user" : "loginctl could not be asked";
+  }
+  std::fprintf(stderr, "velmora: not logging off: XDG_SESSION_ID is not set and %s\n", why);
+  return QString();
+}
+
 os::PathRules QtOs::Paths() const { return {u'/', u"/", u".desktop"}; }
 
 std::intptr_t QtOs::ShellExecute(os::WindowHandle, const std::optional<os::String>&, const os::String& file,
                                  const std::optional<os::String>& parameters, const std::optional<os::String>&, int) {
-  std::optional<ToolCommand> command = ShellCommandFor(file, parameters, sessionId ? sessionId() : QString());
+  std::optional<ToolCommand> command = ShellCommandFor(file, parameters, [this] { return LogOffSession(); });
   if (!command) return kShellNoAssociation;
   const QString program = launcher_.FindTool(command->tool);
   if (program.isEmpty()) return kShellFileNotFound;
@@ -95,12 +137,13 @@ std::int32_t QtOs::SetWindowLong(os::WindowHandle window, int index, std::int32_
 std::unique_ptr<os::ItemIdList> QtOs::SHGetSpecialFolderLocation(os::WindowHandle, int folderId) {
   if (folderId != os::kCsidlDesktop) return nullptr;
   return std::make_unique<FolderItemIdList>(
-      XdgDesktopFolder(QDir::homePath(), qEnvironmentVariable("XDG_CONFIG_HOME")));
+      XdgDesktopFolder(UserHome(), qEnvironmentVariable("XDG_CONFIG_HOME")));
 }
 
 bool QtOs::SHGetPathFromIDList(const os::ItemIdList& list, os::String& path) {
   const auto* folder = dynamic_cast<const FolderItemIdList*>(&list);
-  if (folder == nullptr || static_cast<std::size_t>(folder->path.size()) + 1 > os::kMaxPath) return false;
+  // The Windows shell's buffer of kMaxPath units is no limit of a Linux desktop folder.
+  if (folder == nullptr) return false;
   path = FromQString(folder->path);
   return true;
 }

@@ -19,16 +19,29 @@ inline constexpr std::intptr_t kShellFileNotFound = 2;     // SE_ERR_FNF
 inline constexpr std::intptr_t kShellAccessDenied = 5;     // SE_ERR_ACCESSDENIED
 inline constexpr std::intptr_t kShellNoAssociation = 31;   // SE_ERR_NOASSOC
 
+// The user's home folder: $HOME, or where it is unset or empty the user
+// database's entry, as the platform's own libraries do (Qt itself would
+// answer "/").
+QString UserHome();
+// Where the user's own data files go: $XDG_DATA_HOME, or ~/.local/share.
+QString UserDataFolder();
+
 class QtOs : public os::OperatingSystem {
  public:
   QtOs(ProcessLauncher& launcher, WindowRegistry& windows);
 
-  // The caller's login session; by default $XDG_SESSION_ID.
+  // The caller's login session as the session's environment names it; by
+  // default $XDG_SESSION_ID.
   std::function<QString()> sessionId;
   // The Icon key of a desktop entry for the program; empty leaves it out.
   std::function<QString()> shortcutIcon;
 
   ProcessLauncher& Launcher() { return launcher_; }
+  // The session that logging off ends: sessionId's, or where the desktop
+  // does not pass that on (GNOME, MATE and Cinnamon start programs under the
+  // user's service manager), the user's graphical session as logind knows
+  // it. Empty, with one line on standard error, when there is none.
+  QString LogOffSession();
 
   os::PathRules Paths() const override;
   std::intptr_t ShellExecute(os::WindowHandle owner, const std::optional<os::String>& verb, const os::String& file,

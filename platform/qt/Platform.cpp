@@ -6,6 +6,10 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "controls/Kinds.h"
 #include "platform/qt/Application.h"
@@ -23,9 +27,51 @@ namespace {
 
 constexpr char kIconName[] = "velmora";
 
+// Qt's messages while the application starts. Where no display can be
+// opened, Qt's last one is fatal (an abort with advice to reinstall); the
+// program says what is wrong instead and ends before it has done anything.
+// The others are passed on once the start has succeeded.
+struct StartMessage {
+  QtMsgType type;
+  QByteArray file, function, category;
+  int line;
+  QString text;
+};
+std::vector<StartMessage>* startMessages = nullptr;
+
+std::string DisplayNames() {
+  auto named = [](const char* variable) {
+    const QByteArray value = qgetenv(variable);
+    return std::string(variable) + (value.isEmpty() ? " is not set" : "=" + value.toStdString());
+  };
+  return named("DISPLAY") + ", " + named("WAYLAND_DISPLAY");
+}
+
+void CollectStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "velmora: no display could be opened (%s)\n", DisplayNames().c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  if (startMessages != nullptr) {
+    startMessages->push_back({type, context.file, context.function, context.category, context.line, text});
+  }
+}
+
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return nullptr;
-  return std::make_unique<QApplication>(argc, argv);
+  std::vector<StartMessage> messages;
+  startMessages = &messages;
+  const QtMessageHandler previous = qInstallMessageHandler(CollectStartMessage);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previous);
+  startMessages = nullptr;
+  for (const StartMessage& message : messages) {
+    const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
+                                     message.category.constData());
+    previous(message.type, context, message.text);
+  }
+  return application;
 }
 
 }  // namespace
@@ -104,8 +150,7 @@ QString QtPlatform::ShortcutIcon() {
   if (QFileInfo(installed).isFile()) return QString::fromLatin1(kIconName);
   // Run from where it was built: a copy of the program's icon in the user's data folder.
   std::optional<std::string> bytes = LoadResource(u"PNG", u"MAINICON");
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                         QStringLiteral("/velmora");
+  const QString folder = UserDataFolder() + QStringLiteral("/velmora");
   const QString path = folder + QStringLiteral("/velmora.png");
   if (!bytes || !QDir().mkpath(folder)) return QString();
   // Replaced whole, so a link planted at the name is never written through.

@@ -4,6 +4,7 @@
 // have been started instead of starting it.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qtplatform {
 
@@ -15,6 +16,10 @@ class ProcessLauncher {
   // Starts the program with an argument vector (no shell) and does not wait
   // for it; false when it could not be started.
   virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
+  // Runs a program that only answers a question and waits for it (a few
+  // seconds at most): its standard output, or nothing when it could not be
+  // started, did not end in time or failed.
+  virtual std::optional<QString> Output(const QString& program, const QStringList& arguments) = 0;
 };
 
 // Looks tools up on PATH and starts them detached: the child is reparented
@@ -23,6 +28,7 @@ class SystemProcessLauncher : public ProcessLauncher {
  public:
   QString FindTool(const QString& name) const override;
   bool StartDetached(const QString& program, const QStringList& arguments) override;
+  std::optional<QString> Output(const QString& program, const QStringList& arguments) override;
 };
 
 }  // namespace qtplatform

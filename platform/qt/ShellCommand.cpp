@@ -5,7 +5,7 @@
 namespace qtplatform {
 
 std::optional<ToolCommand> ShellCommandFor(const text::String& file, const std::optional<text::String>& parameters,
-                                           const QString& sessionId) {
+                                           const std::function<QString()>& session) {
   const QString name = ToQString(file);
   // Windows finds "shutdown.exe" whatever its case.
   if (name.compare(QStringLiteral("shutdown.exe"), Qt::CaseInsensitive) == 0) {
@@ -14,6 +14,7 @@ std::optional<ToolCommand> ShellCommandFor(const text::String& file, const std::
     if (arguments == QStringLiteral("-r -t 0")) return ToolCommand{QStringLiteral("systemctl"), {QStringLiteral("reboot")}};
     if (arguments == QStringLiteral("-a")) return ToolCommand{QStringLiteral("shutdown"), {QStringLiteral("-c")}};
     if (arguments == QStringLiteral("-l")) {
+      const QString sessionId = session ? session() : QString();
       if (sessionId.isEmpty()) return std::nullopt;
       return ToolCommand{QStringLiteral("loginctl"), {QStringLiteral("terminate-session"), sessionId}};
     }

@@ -4,6 +4,7 @@
 // opener. Anything else has no equivalent here.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "text/Utf.h"
@@ -16,9 +17,10 @@ struct ToolCommand {
   bool operator==(const ToolCommand&) const = default;
 };
 
-// sessionId is the caller's login session ($XDG_SESSION_ID), or empty when
-// there is none; logging off then does nothing rather than end another one.
+// session finds the login session to end, asked only when logging off; empty
+// when there is none, and logging off then does nothing rather than end
+// another one.
 std::optional<ToolCommand> ShellCommandFor(const text::String& file, const std::optional<text::String>& parameters,
-                                           const QString& sessionId);
+                                           const std::function<QString()>& session);
 
 }  // namespace qtplatform

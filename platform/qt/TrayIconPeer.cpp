@@ -24,9 +24,10 @@ bool TrayMouseFilter::eventFilter(QObject* watched, QEvent* event) {
     if (doubleClicked) doubleClicked();
     return true;
   }
-  if (mouse->button() != Qt::RightButton) return false;
-  // The press would pop Qt's menu up early; the release pops ours.
-  if (type == QEvent::MouseButtonRelease && popUpMenu) popUpMenu();
+  // Qt would pop its menu up on the right button's press and report a
+  // single click of the left one as an activation; the release of the right
+  // button pops ours, and single clicks do nothing.
+  if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton && popUpMenu) popUpMenu();
   return true;
 }
 
@@ -39,8 +40,10 @@ TrayIconPeer::TrayIconPeer(QtPlatform& platform, controls::TrayIcon& tray) : pla
   }
   // Trays that draw the menu themselves (StatusNotifier hosts) take it from here.
   icon_.setContextMenu(&menu_);
+  // The filter keeps single clicks on an XEmbed icon from Qt, so a trigger
+  // comes only from a host's primary activation.
   QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::DoubleClick) tray_.DoubleClick();
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) tray_.DoubleClick();
   });
   filter_.popUpMenu = [this] {
     // Like a Windows tray menu: the application comes forward, the menu

@@ -3,7 +3,12 @@
 // items. On an XEmbed tray Qt pops the menu up on the right button's press
 // and reports double clicks of the left button only; the program's icon
 // answers the right button's release and a double click with any button, so
-// a filter takes those mouse events from Qt's tray widget.
+// a filter takes every mouse button event from Qt's tray widget.
+//
+// Where a StatusNotifier host draws the icon (KDE Plasma, GNOME's
+// AppIndicator extension, Wayland panels), Qt exports the menu over D-Bus
+// and re-registers the icon when the watcher comes back, but that protocol
+// has no double click: the host's click (primary activation) stands for it.
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>

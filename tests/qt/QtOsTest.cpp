@@ -5,7 +5,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "os/System.h"
+#include "shell/Unit_Shortcuts.h"
 
 #include "platform/qt/DesktopEntry.h"
 #include "platform/qt/Os.h"
@@ -65,7 +70,6 @@ class QtOsTest : public QObject {
     QTest::newRow("restart") << "shutdown.exe" << "-r -t 0" << "c7" << QStringList{"/fake/bin/systemctl", "reboot"};
     QTest::newRow("log off") << "shutdown.exe" << "-l" << "c7"
                              << QStringList{"/fake/bin/loginctl", "terminate-session", "c7"};
-    QTest::newRow("log off, no session") << "shutdown.exe" << "-l" << "" << QStringList{};
     QTest::newRow("abort") << "shutdown.exe" << "-a" << "c7" << QStringList{"/fake/bin/shutdown", "-c"};
     QTest::newRow("tool name in capitals") << "SHUTDOWN.EXE" << "-a" << "c7" << QStringList{"/fake/bin/shutdown", "-c"};
     QTest::newRow("other shutdown arguments") << "shutdown.exe" << "-s" << "c7" << QStringList{};
@@ -91,6 +95,53 @@ class QtOsTest : public QObject {
       QCOMPARE(launcher_.started[0].arguments, command.mid(1));
       QVERIFY(result > 32);
     }
+    QVERIFY(launcher_.asked.empty());  // $XDG_SESSION_ID, where set, needs no question
+  }
+
+  // Without $XDG_SESSION_ID, logind is asked for the user's graphical session.
+  void logOffWithoutTheSessionVariableAsksLogind_data() {
+    QTest::addColumn<bool>("loginctl");      // found on PATH
+    QTest::addColumn<QVariant>("answer");    // show-user's output; null: it failed
+    QTest::addColumn<QString>("terminated");  // the session ended; empty: nothing starts
+    QTest::newRow("session found") << true << QVariant(QStringLiteral("c9\n")) << "c9";
+    QTest::newRow("no graphical session") << true << QVariant(QStringLiteral("\n")) << "";
+    QTest::newRow("loginctl fails") << true << QVariant() << "";
+    QTest::newRow("two lines") << true << QVariant(QStringLiteral("c9\nc10\n")) << "";
+    QTest::newRow("no loginctl") << false << QVariant() << "";
+  }
+  void logOffWithoutTheSessionVariableAsksLogind() {
+    QFETCH(bool, loginctl);
+    QFETCH(QVariant, answer);
+    QFETCH(QString, terminated);
+    system_.sessionId = [] { return QString(); };
+    if (!loginctl) launcher_.tools.remove(QStringLiteral("loginctl"));
+    if (!answer.isNull()) launcher_.answer = answer.toString();
+    const std::intptr_t result = Execute(QStringLiteral("shutdown.exe"), QStringLiteral("-l"));
+    if (loginctl) {
+      QCOMPARE(launcher_.asked.size(), std::size_t{1});
+      QCOMPARE(launcher_.asked[0].program, QStringLiteral("/fake/bin/loginctl"));
+      QCOMPARE(launcher_.asked[0].arguments,
+               (QStringList{"show-user", QString::number(::getuid()), "-p", "Display", "--value"}));
+    }
+    if (terminated.isEmpty()) {
+      QCOMPARE(launcher_.started.size(), std::size_t{0});
+      QVERIFY(result <= 32);
+    } else {
+      QCOMPARE(launcher_.started.size(), std::size_t{1});
+      QCOMPARE(launcher_.started[0].arguments, (QStringList{"terminate-session", terminated}));
+      QVERIFY(result > 32);
+    }
+    // Other actions never ask.
+    launcher_.asked.clear();
+    Execute(QStringLiteral("shutdown.exe"), QStringLiteral("-s -t 0"));
+    QVERIFY(launcher_.asked.empty());
+  }
+
+  void systemLauncherReadsAToolsAnswer() {
+    qtplatform::SystemProcessLauncher launcher;
+    QCOMPARE(launcher.Output(QStringLiteral("/bin/sh"), {"-c", "echo c9"}), std::optional<QString>("c9\n"));
+    QCOMPARE(launcher.Output(QStringLiteral("/bin/sh"), {"-c", "echo c9; exit 1"}), std::nullopt);
+    QCOMPARE(launcher.Output(QStringLiteral("/nonexistent/loginctl"), {}), std::nullopt);
   }
 
   void shellExecuteFailsHonestlyWhenTheToolIsMissingOrWillNotStart() {
@@ -197,19 +248,43 @@ class QtOsTest : public QObject {
     file.remove();
   }
 
-  void desktopFolderPathRespectsTheWindowsLimit() {
+  // The Windows shell's 260-unit limit is not a Linux one: a long desktop
+  // folder still gets its entry.
+  void longDesktopFolderGetsItsEntry() {
     QTemporaryDir base;
-    // "/Desktop" is 8 units; the terminator makes one more.
-    for (int total : {259, 260}) {
-      QString home = base.path() + u'/';
-      home += QString(total - static_cast<int>(home.size()) - 8, u'h');
-      qputenv("HOME", home.toUtf8());
-      std::unique_ptr<os::ItemIdList> list = system_.SHGetSpecialFolderLocation(os::kNoWindow, os::kCsidlDesktop);
-      os::String path;
-      QCOMPARE(system_.SHGetPathFromIDList(*list, path), total < 260);
+    QString home = base.path() + u'/' + QString(120, u'h') + u'/' + QString(120, u'o');
+    const QString desktop = home + QStringLiteral("/Desktop");
+    QVERIFY(QDir().mkpath(desktop));
+    QVERIFY(desktop.size() > 260);
+    qputenv("HOME", home.toUtf8());
+    QFile program(base.filePath(QStringLiteral("velmora")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.close();
+    {
+      os::ScopedSystem scoped(system_);
+      QVERIFY(shell::CreateShortcutFile(FromQString(program.fileName()), u"", u"", shell::kNoSpecialFolder));
     }
     qputenv("HOME", home_.path().toUtf8());
+    QVERIFY(QFileInfo(desktop + QStringLiteral("/velmora.desktop")).isFile());
     QVERIFY(system_.SHGetSpecialFolderLocation(os::kNoWindow, 5) == nullptr);
+  }
+
+  void homeFromTheUserDatabaseWhenHomeIsUnset() {
+    const passwd* entry = ::getpwuid(::getuid());
+    QVERIFY(entry != nullptr);
+    const QString expected = QFile::decodeName(entry->pw_dir);
+    qunsetenv("HOME");
+    const QString home = qtplatform::UserHome();
+    const QString data = qtplatform::UserDataFolder();
+    std::unique_ptr<os::ItemIdList> list = system_.SHGetSpecialFolderLocation(os::kNoWindow, os::kCsidlDesktop);
+    qputenv("HOME", home_.path().toUtf8());
+    QCOMPARE(home, expected);
+    QCOMPARE(data, expected + QStringLiteral("/.local/share"));
+    // Only asked, never written: this is the real home of whoever runs the test.
+    os::String path;
+    QVERIFY(list != nullptr && system_.SHGetPathFromIDList(*list, path));
+    QVERIFY2(ToQString(path).startsWith(expected + u'/'), qPrintable(ToQString(path)));
+    QCOMPARE(qtplatform::UserHome(), home_.path());
   }
 
   void fileQueriesFollowSymbolicLinks() {

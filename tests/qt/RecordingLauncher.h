@@ -1,9 +1,10 @@
 #pragma once
-// A process launcher that starts nothing: it finds the tools a test names and
-// records every start.
+// A process launcher that starts nothing: it finds the tools a test names,
+// records every start and every question, and answers questions as told.
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/ProcessLauncher.h"
@@ -26,8 +27,15 @@ class RecordingLauncher : public qtplatform::ProcessLauncher {
     started.push_back({program, arguments});
     return startSucceeds;
   }
+  std::optional<QString> Output(const QString& program, const QStringList& arguments) override {
+    asked.push_back({program, arguments});
+    return answer;
+  }
 
   QMap<QString, QString> tools;
   bool startSucceeds = true;
   std::vector<StartedProcess> started;
+  // What every question is answered with; nothing: the tool failed.
+  std::optional<QString> answer;
+  std::vector<StartedProcess> asked;
 };
