@@ -9,6 +9,7 @@
 
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/X11Window.h"
 
 namespace qtplatform {
 
@@ -27,6 +28,13 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   // window list, the end of the session): that closes the form as Exit does.
   event->ignore();
   form_.Close();
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+  // The native window exists by now and is not yet mapped, so the window
+  // manager reads these hints when it first manages it.
+  if (form_.MinimizeOnly()) AskForTitleAndMinimiseOnly(*this);
+  QWidget::showEvent(event);
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QMouseEvent>
 
 #include "controls/Menu.h"
@@ -53,9 +56,26 @@ TrayIconPeer::TrayIconPeer(QtPlatform& platform, controls::TrayIcon& tray) : pla
   };
   filter_.doubleClicked = [this] { tray_.DoubleClick(); };
   qApp->installEventFilter(&filter_);
+  WatchForStatusNotifierWatcher();
   Changed(controls::Property::Hint);
   Changed(controls::Property::Icon);
   Changed(controls::Property::Visible);
+}
+
+void TrayIconPeer::WatchForStatusNotifierWatcher() {
+  static const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  // Qt chose the StatusNotifier protocol at start only if a watcher was
+  // there; an XEmbed icon has nothing to register.
+  if (!bus.isConnected() || bus.interface() == nullptr || !bus.interface()->isServiceRegistered(kWatcher)) return;
+  statusNotifierWatcher_ =
+      std::make_unique<QDBusServiceWatcher>(kWatcher, bus, QDBusServiceWatcher::WatchForRegistration);
+  QObject::connect(statusNotifierWatcher_.get(), &QDBusServiceWatcher::serviceRegistered, &icon_, [this] {
+    // Showing the icon anew registers it with the watcher there is now.
+    if (!icon_.isVisible()) return;
+    icon_.hide();
+    icon_.show();
+  });
 }
 
 TrayIconPeer::~TrayIconPeer() {

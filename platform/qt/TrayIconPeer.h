@@ -13,6 +13,9 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <memory>
+
+class QDBusServiceWatcher;
 
 #include "controls/TrayIcon.h"
 #include "platform/qt/Platform.h"
@@ -41,11 +44,16 @@ class TrayIconPeer : public controls::ComponentPeer {
   QMenu& Menu() { return menu_; }
 
  private:
+  void WatchForStatusNotifierWatcher();
+
   QtPlatform& platform_;
   controls::TrayIcon& tray_;
   QMenu menu_;
   QSystemTrayIcon icon_;
   TrayMouseFilter filter_;
+  // Qt registers the icon with the StatusNotifier watcher once; this tells
+  // when a watcher comes (back) so that the icon is registered with it.
+  std::unique_ptr<QDBusServiceWatcher> statusNotifierWatcher_;
 };
 
 }  // namespace qtplatform

@@ -125,7 +125,9 @@ def run(program_path, workdir):
         with open(answer, "w") as file:
             file.write(LOGIND_SESSION + "\n")
         # As logind's tool does: the value on one line, nothing for an absent property.
-        fake_loginctl = f'[ "$1" = show-user ] && [ -f \'{answer}\' ] && cat \'{answer}\'; exit 0'
+        # The fakes have nothing but themselves on PATH: shell built-ins only.
+        fake_loginctl = (f'if [ "$1" = show-user ] && [ -f \'{answer}\' ]; then read -r value < \'{answer}\'; '
+                         'printf \'%s\\n\' "$value"; fi; exit 0')
         program = Program(desktop, workdir, program_path, home, session=None, answers={"loginctl": fake_loginctl},
                           extra_env={"DBUS_SESSION_BUS_ADDRESS": bus.address})
 

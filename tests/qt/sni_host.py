@@ -106,9 +106,10 @@ class Watcher(dbus.service.Object):
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
+    # The object first: an item may call it as soon as the name appears.
+    watcher = Watcher(bus)
     if bus.request_name(WATCHER, dbus.bus.NAME_FLAG_DO_NOT_QUEUE) != dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER:
         sys.exit("sni_host: the watcher's name is taken")
-    watcher = Watcher(bus)
     host = f"org.kde.StatusNotifierHost-{os.getpid()}"
     bus.request_name(host, dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
     watcher.RegisterStatusNotifierHost(host, sender=bus.get_unique_name())
