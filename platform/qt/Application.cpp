@@ -1,7 +1,6 @@
 #include "platform/qt/Application.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 #include "platform/qt/Style.h"
 #include "platform/qt/QtText.h"
@@ -26,7 +25,7 @@ void ApplicationPeer::TitleChanged() {
 
 void ApplicationPeer::ApplyStyle(const controls::Style& style) {
   // Fusion draws with the palette's colours, so the style is ours on any desktop.
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  QApplication::setStyle(new ProgramStyle);
   QApplication::setPalette(StylePalette(style));
 }
 

@@ -113,6 +113,12 @@ PageControlPeer::Page PageControlPeer::AddPage(controls::TabSheet& sheet) {
   return page;
 }
 
+std::vector<QWidget*> PageControlPeer::TabStops() const {
+  std::vector<QWidget*> stops;
+  for (const auto& [sheet, page] : pages_) stops.push_back(page.tab);
+  return stops;
+}
+
 void PageControlPeer::ArrangeTabs() {
   int left = platform_.Scaled(control_, kPageInset);
   for (auto& [sheet, page] : pages_) {

@@ -30,6 +30,8 @@ class PageControlPeer : public ControlPeer {
   };
   Page AddPage(controls::TabSheet& sheet);
   void Changed(controls::Property property) override;
+  // Its tab buttons, where the page control stands in the window's order.
+  std::vector<QWidget*> TabStops() const override;
   // Lays the tab buttons out after a caption changed.
   void ArrangeTabs();
 

@@ -18,6 +18,11 @@ ControlPeer::~ControlPeer() {
   platform_.RemoveControl(control_);
 }
 
+std::vector<QWidget*> ControlPeer::TabStops() const {
+  if (widget_.get() == nullptr || !(widget_->focusPolicy() & Qt::TabFocus)) return {};
+  return {widget_.get()};
+}
+
 void ControlPeer::ShowAsDescribed() {
   PlaceAtBounds();
   ApplyFont();

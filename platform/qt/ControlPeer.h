@@ -4,6 +4,7 @@
 // Visible and Enabled. Subclasses mirror the rest.
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "controls/Component.h"
 #include "platform/qt/Platform.h"
@@ -35,6 +36,8 @@ class ControlPeer : public controls::ComponentPeer {
   QWidget* Widget() const { return widget_.get(); }
   // Where the control's children go.
   virtual QWidget* ChildArea() const { return widget_.get(); }
+  // The widgets Tab stops at for this control, in order, before its children.
+  virtual std::vector<QWidget*> TabStops() const;
   void Changed(controls::Property property) override;
 
  protected:

@@ -112,7 +112,8 @@ void FormPeer::ShowFirstTime() {
 }
 
 // Tab moves through the controls by their tab order within each parent,
-// entering a container where the container stands.
+// entering a container where the container stands (the page control's own
+// stops, its tabs, come before its pages' controls).
 void FormPeer::ChainTabOrder() {
   std::vector<QWidget*> chain;
   auto visit = [&](auto& self, const controls::Control& parent) -> void {
@@ -122,7 +123,7 @@ void FormPeer::ChainTabOrder() {
     });
     for (controls::Control* child : children) {
       if (ControlPeer* peer = platform_.PeerOf(child)) {
-        if (peer->Widget()->focusPolicy() & Qt::TabFocus) chain.push_back(peer->Widget());
+        for (QWidget* stop : peer->TabStops()) chain.push_back(stop);
       }
       self(self, *child);
     }

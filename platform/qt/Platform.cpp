@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
@@ -81,6 +82,11 @@ QtPlatform::QtPlatform(int& argc, char** argv, std::unique_ptr<ProcessLauncher> 
       launcher_(launcher ? std::move(launcher) : std::make_unique<SystemProcessLauncher>()),
       system_(*launcher_, windows_) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kIconName));
+  // The window is Chinese whatever the locale; without Qt's translation
+  // (a recommended package) Qt's texts stay English.
+  if (qtTexts_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qtTexts_);
+  }
   // Hidden windows are the program's business; only Exit ends it.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   system_.shortcutIcon = [this] { return ShortcutIcon(); };

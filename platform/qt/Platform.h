@@ -4,6 +4,7 @@
 // calls of QtOs (Os.h). It makes the QApplication unless one already exists.
 #include <QApplication>
 #include <QIcon>
+#include <QTranslator>
 #include <map>
 #include <memory>
 
@@ -60,6 +61,8 @@ class QtPlatform : public controls::Platform {
 
   std::unique_ptr<QApplication> ownApplication_;
   AccessibleKinds accessibleKinds_;
+  // Qt's own texts (the fields' context menus) in the window's language.
+  QTranslator qtTexts_;
   std::unique_ptr<ProcessLauncher> launcher_;
   WindowRegistry windows_;
   QtOs system_;

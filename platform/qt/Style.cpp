@@ -1,5 +1,8 @@
 #include "platform/qt/Style.h"
 
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <cmath>
 
 #include "platform/qt/QtText.h"
@@ -24,6 +27,54 @@ QFont QtFont(const controls::Font& font, const std::function<int(int)>& scale) {
   if (font.height != 0) qfont.setPixelSize(std::max(1, scale(std::abs(font.height))));
   qfont.setBold(font.bold);
   return qfont;
+}
+
+namespace {
+
+bool Focused(const QStyleOption* option) { return option != nullptr && (option->state & QStyle::State_HasFocus); }
+
+// A one-pixel ring just inside the control's edge, over what Fusion drew.
+void DrawFocusRing(const QStyleOption& option, QPainter& painter) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(option.palette.color(QPalette::Highlight), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(option.rect.adjusted(1, 1, -2, -2));
+  painter.restore();
+}
+
+}  // namespace
+
+ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
+  if (element == PE_PanelStatusBar && option != nullptr) {
+    const QColor face = option->palette.color(QPalette::Window);
+    painter->fillRect(option->rect, face.lightness() < 128 ? face.lighter(130) : face.darker(106));
+    painter->setPen(option->palette.color(QPalette::Mid));
+    painter->drawLine(option->rect.topLeft(), option->rect.topRight());
+    return;
+  }
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+  // A line edit with a frame of its own; the field inside a spin box has
+  // none, and the spin box draws the ring.
+  if (element == PE_PanelLineEdit && Focused(option)) {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (frame != nullptr && frame->lineWidth > 0) DrawFocusRing(*option, *painter);
+  }
+}
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+  QProxyStyle::drawControl(element, option, painter, widget);
+  if (element == CE_PushButton && Focused(option)) DrawFocusRing(*option, *painter);
+}
+
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                      const QWidget* widget) const {
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+  if ((control == CC_SpinBox || control == CC_ComboBox) && Focused(option)) DrawFocusRing(*option, *painter);
 }
 
 QColor ColourFromRgb(controls::RgbColour colour) { return QColor::fromRgb(static_cast<QRgb>(colour.value)); }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -26,5 +27,21 @@ QFont QtFont(const controls::Font& font, const std::function<int(int)>& scale);
 
 // The style's colours as a palette for the Fusion style.
 QPalette StylePalette(const controls::Style& style);
+
+// Fusion with the palette's colours, plus what the program's style shows and
+// Fusion does not: every focused control has a ring in the Highlight colour
+// (Fusion marks a focused button only after Tab was pressed, so Space would
+// start a countdown unseen), and the status bar is a bar of its own shade
+// with a top edge in the Border colour (palette Mid).
+class ProgramStyle : public QProxyStyle {
+ public:
+  ProgramStyle();
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget = nullptr) const override;
+};
 
 }  // namespace qtplatform

@@ -127,14 +127,89 @@ class PeersTest : public QObject {
     QCOMPARE(ToQString(Form1->SpinEdit3->Text()), QStringLiteral("59"));
   }
 
-  void tabOrderFollowsTheDescription() {
-    WidgetOf<QPushButton>(Form1->Button1)->setFocus();
-    QVERIFY(QTest::qWaitFor([this] { return WidgetOf<QPushButton>(Form1->Button1)->hasFocus(); }));
-    const controls::Control* expected[] = {Form1->SpinEdit1, Form1->SpinEdit2, Form1->SpinEdit3, Form1->ComboBox1};
-    for (const controls::Control* control : expected) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(Form1->ActiveControl(), control);
+  // What has the focus: a control's name, or a page tab's caption.
+  QString Focused() {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* tab = qobject_cast<QPushButton*>(focus); tab != nullptr && tab->isCheckable()) {
+      return QStringLiteral("tab ") + tab->text();
     }
+    controls::Control* control = platform_->ControlAt(focus);
+    return control != nullptr ? ToQString(control->Name()) : QStringLiteral("nothing");
+  }
+
+  // The window's own controls by their tab order, the page control (its
+  // active tab: one stop, the arrows choose the page) and then its page's
+  // controls where the page control stands, and round again.
+  void tabSequenceFollowsTheDescription() {
+    QWidget* start = WidgetOf<QPushButton>(Form1->Button_SYSICO);
+    start->setFocus();
+    QVERIFY(QTest::qWaitFor([start] { return start->hasFocus(); }));
+    QStringList sequence;
+    for (int i = 0; i < 9; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      sequence << Focused();
+    }
+    QCOMPARE(sequence, (QStringList{"tab Velmora", "Button1", "SpinEdit1", "SpinEdit2", "SpinEdit3", "ComboBox1",
+                                    "Button2", "Button3", "Button_SYSICO"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(Focused(), QStringLiteral("Button3"));
+
+    // On the other page: its tab is the stop, and the hidden page's controls are not.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(Focused(), QStringLiteral("tab 关于"));
+    QCOMPARE(Form1->PageControl1->ActivePage(), Form1->TabSheet2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("Button2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(Focused(), QStringLiteral("tab 关于"));
+  }
+
+  // Every focusable kind shows its focus as a ring in the Highlight colour;
+  // without the focus it has none.
+  void focusedControlsShowARingInTheHighlightColour() {
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    QWidget* tab = nullptr;
+    for (QPushButton* button : Window()->findChildren<QPushButton*>()) {
+      if (button->isCheckable()) tab = button;
+    }
+    QWidget* elsewhere = WidgetOf<QPushButton>(Form1->Button3);
+    const std::pair<const char*, QWidget*> controls[] = {
+        {"Button1", WidgetOf<QPushButton>(Form1->Button1)},
+        {"SpinEdit2", WidgetOf<QAbstractSpinBox>(Form1->SpinEdit2)},
+        {"ComboBox1", WidgetOf<QComboBox>(Form1->ComboBox1)},
+        {"Button2", WidgetOf<QPushButton>(Form1->Button2)},
+        {"page tab", tab}};
+    for (const auto& [name, widget] : controls) {
+      QVERIFY2(widget != nullptr, name);
+      elsewhere->setFocus();
+      QVERIFY(QTest::qWaitFor([elsewhere] { return elsewhere->hasFocus(); }));
+      const QImage unfocused = widget->grab().toImage();
+      widget->setFocus();
+      QVERIFY(QTest::qWaitFor([widget] { return widget->hasFocus(); }));
+      const QImage focused = widget->grab().toImage();
+      QVERIFY2(focused != unfocused, name);
+      const QPoint ring(focused.width() / 2, 1);
+      QVERIFY2(focused.pixelColor(ring) == highlight, name);
+      QVERIFY2(unfocused.pixelColor(ring) != highlight, name);
+    }
+  }
+
+  void statusBarIsABarWithATopEdge() {
+    const QPalette palette = QApplication::palette();
+    const QImage bar = platform_->PeerOf(Form1->StatusBar1)->Widget()->grab().toImage();
+    QVERIFY(bar.height() > 4);
+    QCOMPARE(bar.pixelColor(bar.width() / 2, 0), palette.color(QPalette::Mid));  // the style's Border
+    QVERIFY(bar.pixelColor(bar.width() / 2, bar.height() / 2) != palette.color(QPalette::Window));
+  }
+
+  void fieldMenusSpeakTheWindowsLanguage() {
+    std::unique_ptr<QMenu> menu(FieldOf(Form1->SpinEdit1)->createStandardContextMenu());
+    QVERIFY(!menu->actions().isEmpty());
+    const QString undo = menu->actions().first()->text();
+    QVERIFY2(!undo.startsWith(QStringLiteral("&Undo")), qPrintable(undo));
+    QVERIFY2(undo.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(undo));
   }
 
   void listAndPagesReportTheUsersChoice() {
