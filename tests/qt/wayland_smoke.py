@@ -3,7 +3,10 @@
 
 weston runs with its headless backend in a private runtime folder; the
 program connects through a small proxy of ours that passes the Wayland
-stream (and the file descriptors sent with it) on unchanged. From the
+stream (and the file descriptors sent with it) on unchanged. Its environment
+is a Wayland session's (XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY, no
+DISPLAY, no QT_QPA_PLATFORM), so Qt must choose its Wayland platform by
+itself, as it does with qt6-wayland installed. From the
 client's protocol log (WAYLAND_DEBUG=1) the test reads the toplevel's title
 and its fixed size. A headless compositor has no user who could close the
 window, so the proxy sends the client the compositor's close request for
@@ -173,7 +176,7 @@ def run(program_path, workdir):
         proxy = WaylandProxy(runtime, compositor_socket + "-proxy", compositor_socket)
 
         env = {"PATH": bin_dir, "HOME": home, "XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": compositor_socket + "-proxy",
-               "QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "1", "XDG_SESSION_ID": "c42"}
+               "XDG_SESSION_TYPE": "wayland", "WAYLAND_DEBUG": "1", "XDG_SESSION_ID": "c42"}
         program = subprocess.Popen([program_path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         log = Log(program.stderr)
 
