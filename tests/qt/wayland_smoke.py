@@ -34,13 +34,17 @@ import time
 from desktop_e2e import TOOLS, check, failures, wait_for
 
 TITLE = "Velmora1.0.20140808"
-XDG_TOPLEVEL_CLOSE = 1  # the event's opcode in xdg_toplevel
+# Event opcodes and a state of the xdg-shell protocol.
+XDG_SURFACE_CONFIGURE = 0
+XDG_SURFACE_ACK_CONFIGURE = 4  # a request
+XDG_TOPLEVEL_CONFIGURE, XDG_TOPLEVEL_CLOSE = 0, 1
+XDG_TOPLEVEL_STATE_MAXIMIZED = 1
 MAX_FDS = 28  # libwayland sends at most this many with one message
 
 
 class WaylandProxy:
-    """Passes one client's connection on to the compositor; can add a close
-    event for one of the client's toplevels to the compositor's stream."""
+    """Passes one client's connection on to the compositor; can add events
+    of the compositor's for the client's objects to the stream."""
 
     def __init__(self, runtime, listen_name, compositor_name):
         self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
@@ -48,13 +52,23 @@ class WaylandProxy:
         self.listener.listen(1)
         self.compositor_path = os.path.join(runtime, compositor_name)
         self.pending = []  # events to add, as bytes
+        self.dropped = set()  # the client's requests that stay here, as bytes
         self.lock = threading.Lock()
         self.closed = threading.Event()
         threading.Thread(target=self.serve, daemon=True).start()
 
-    def send_close(self, toplevel_id):
+    @staticmethod
+    def message(object_id, opcode, arguments=b""):
+        return struct.pack("<II", object_id, ((8 + len(arguments)) << 16) | opcode) + arguments
+
+    def send_event(self, object_id, opcode, arguments=b""):
         with self.lock:
-            self.pending.append(struct.pack("<II", toplevel_id, (8 << 16) | XDG_TOPLEVEL_CLOSE))
+            self.pending.append(self.message(object_id, opcode, arguments))
+
+    def drop_request(self, object_id, opcode, arguments=b""):
+        """The client's answer to an added event is not the compositor's business."""
+        with self.lock:
+            self.dropped.add(self.message(object_id, opcode, arguments))
 
     def serve(self):
         client, _ = self.listener.accept()
@@ -62,6 +76,7 @@ class WaylandProxy:
         server.connect(self.compositor_path)
         to_client = b""  # compositor bytes not yet passed on: part of a message
         fds_to_client = []  # and the descriptors that came with them
+        to_server, fds_to_server = b"", []
         selector = selectors.DefaultSelector()
         selector.register(client, selectors.EVENT_READ, server)
         selector.register(server, selectors.EVENT_READ, client)
@@ -83,7 +98,14 @@ class WaylandProxy:
                             self.send(client, to_client[:whole], fds_to_client)
                             to_client, fds_to_client = to_client[whole:], []
                     else:
-                        self.send(server, data, fds)
+                        to_server += data
+                        fds_to_server += fds
+                        whole = self.whole_messages(to_server)
+                        kept = self.without_dropped(to_server[:whole])
+                        to_server = to_server[whole:]
+                        if kept:
+                            self.send(server, kept, fds_to_server)
+                            fds_to_server = []
                 if not to_client:
                     with self.lock:
                         pending, self.pending = self.pending, []
@@ -95,6 +117,18 @@ class WaylandProxy:
             self.closed.set()
             client.close()
             server.close()
+
+    def without_dropped(self, messages):
+        kept, offset = b"", 0
+        while offset < len(messages):
+            size = struct.unpack_from("<I", messages, offset + 4)[0] >> 16
+            one = messages[offset:offset + size]
+            with self.lock:
+                drop = one in self.dropped
+            if not drop:
+                kept += one
+            offset += size
+        return kept
 
     @staticmethod
     def whole_messages(buffer):
@@ -117,7 +151,8 @@ class WaylandProxy:
 
     @staticmethod
     def send(sock, data, fds):
-        if not data and not fds:
+        # Descriptors travel with bytes; the callers keep them until there are some.
+        if not data:
             return
         ancillary = [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", fds).tobytes())] if fds else []
         sock.sendmsg([data], ancillary)
@@ -181,6 +216,7 @@ def run(program_path, workdir):
         log = Log(program.stderr)
 
         title = wait_for(lambda: log.find(r'-> xdg_toplevel@(\d+)\.set_title\("([^"]*)"\)'), 20)
+        surface = log.find(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
         check(title is not None and title.group(2) == TITLE, f"the toplevel's title is {TITLE}")
         toplevel = title.group(1) if title else r"\d+"
         check(wait_for(lambda: log.find(rf"-> xdg_toplevel@{toplevel}\.set_min_size\(338, 295\)"), 5) is not None,
@@ -193,9 +229,24 @@ def run(program_path, workdir):
         entry = os.path.join(home, "Desktop", "Velmora.desktop")
         check(wait_for(lambda: os.path.exists(entry), 5), "the desktop entry is written")
 
-        if title:
+        if title and surface and surface.group(2) == toplevel:
+            # The compositor maximises the window (a maximise button of
+            # whichever decoration): its size stays as it is.
+            geometry = wait_for(lambda: log.find(r"-> xdg_surface@\d+\.set_window_geometry\((.*)\)"), 5)
+            proxy.send_event(int(toplevel), XDG_TOPLEVEL_CONFIGURE,
+                             struct.pack("<iiII", 1024, 768, 4, XDG_TOPLEVEL_STATE_MAXIMIZED))
+            proxy.drop_request(int(surface.group(1)), XDG_SURFACE_ACK_CONFIGURE, struct.pack("<I", 4242))
+            proxy.send_event(int(surface.group(1)), XDG_SURFACE_CONFIGURE, struct.pack("<I", 4242))
+            check(wait_for(lambda: log.find(r"-> xdg_surface@\d+\.ack_configure\(4242\)"), 5) is not None,
+                  "the program takes the compositor's maximise")
             time.sleep(0.3)
-            proxy.send_close(int(toplevel))
+            with log.lock:
+                sizes = {match.group(1) for line in log.lines
+                         for match in [re.search(r"-> xdg_surface@\d+\.set_window_geometry\((.*)\)", line)] if match}
+            check(geometry is not None and sizes == {geometry.group(1)},
+                  f"maximised, the window keeps its size ({sorted(sizes)})")
+
+            proxy.send_event(int(toplevel), XDG_TOPLEVEL_CLOSE)
             check(wait_for(lambda: log.find(rf"xdg_toplevel@{toplevel}\.close\(\)"), 5) is not None,
                   "the close request reaches the program")
         try:
