@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -79,6 +80,13 @@ constexpr int kTabPadding = 16;
 constexpr int kTabSpacing = 3;
 }  // namespace
 
+bool ArrowKeys::eventFilter(QObject*, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !pressed) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down) return false;
+  return pressed(key);
+}
+
 PageControlPeer::PageControlPeer(QtPlatform& platform, controls::PageControl& control)
     : ControlPeer(platform, control, MakeWidget<QWidget>(platform, control)), pageControl_(control) {
   tabs_ = new QButtonGroup(Widget());
@@ -88,6 +96,7 @@ PageControlPeer::PageControlPeer(QtPlatform& platform, controls::PageControl& co
   strip_ = new QWidget(Widget());
   PresentAs(*strip_, AccessibleKind::PageTabList);
   stack_ = new QStackedWidget(Widget());
+  arrows_.pressed = [this](int key) { return ArrowPressed(key); };
   ShowAsDescribed();
   const int inset = platform_.Scaled(control_, kPageInset);
   const int top = platform_.Scaled(control_, kTabTop + kTabHeight + kTabSpacing);
@@ -103,7 +112,9 @@ PageControlPeer::Page PageControlPeer::AddPage(controls::TabSheet& sheet) {
   tab->setText(ToQString(sheet.Caption()));
   tab->setCheckable(true);
   tab->setAutoDefault(false);
-  tab->setFocusPolicy(Qt::TabFocus);
+  // Only the active tab takes the focus (Changed), and never from the mouse.
+  tab->setFocusPolicy(Qt::NoFocus);
+  tab->installEventFilter(&arrows_);
   tabs_->addButton(tab);
   QObject::connect(tab, &QPushButton::clicked, tab, [this, &sheet] { pageControl_.SetActivePage(&sheet); });
   Page page{area, tab};
@@ -128,13 +139,30 @@ void PageControlPeer::ArrangeTabs() {
   }
 }
 
+bool PageControlPeer::ArrowPressed(int key) {
+  const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (pages_[i].first != pageControl_.ActivePage()) continue;
+    // Like the Windows control: the first and last pages are the ends.
+    if (back && i > 0) pageControl_.SetActivePage(pages_[i - 1].first);
+    if (!back && i + 1 < pages_.size()) pageControl_.SetActivePage(pages_[i + 1].first);
+    break;
+  }
+  return true;
+}
+
 void PageControlPeer::Changed(controls::Property property) {
   ControlPeer::Changed(property);
   if (property != controls::Property::ActivePage) return;
+  bool tabHadFocus = false;
+  for (auto& [sheet, page] : pages_) tabHadFocus = tabHadFocus || page.tab->hasFocus();
   for (auto& [sheet, page] : pages_) {
-    if (sheet == pageControl_.ActivePage()) {
+    const bool active = sheet == pageControl_.ActivePage();
+    page.tab->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
+    if (active) {
       stack_->setCurrentWidget(page.area);
       page.tab->setChecked(true);
+      if (tabHadFocus) page.tab->setFocus(Qt::TabFocusReason);
     }
   }
   // Every tab's selection may have changed.

@@ -2,6 +2,8 @@
 // The peers of the controls that hold others, each a Qt widget: group boxes,
 // the status bar, and the page control with its pages (tabs drawn as
 // buttons).
+#include <QObject>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,6 +23,18 @@ PeerPointer CreatePageControlPeer(QtPlatform& platform, controls::PageControl& p
 // Null when the page's parent has no page control peer.
 PeerPointer CreateTabSheetPeer(QtPlatform& platform, controls::TabSheet& tabSheet);
 
+// The arrow keys pressed on a widget, for whoever handles them.
+class ArrowKeys : public QObject {
+ public:
+  // Returns whether the key was taken.
+  std::function<bool(int key)> pressed;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The page control is one Tab stop, its active tab; the arrow keys there
+// choose the page.
 class PageControlPeer : public ControlPeer {
  public:
   PageControlPeer(QtPlatform& platform, controls::PageControl& control);
@@ -36,10 +50,13 @@ class PageControlPeer : public ControlPeer {
   void ArrangeTabs();
 
  private:
+  bool ArrowPressed(int key);
+
   controls::PageControl& pageControl_;
   QButtonGroup* tabs_;
   QWidget* strip_;
   QStackedWidget* stack_;
+  ArrowKeys arrows_;
   std::vector<std::pair<controls::TabSheet*, Page>> pages_;
 };
 

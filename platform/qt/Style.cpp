@@ -33,13 +33,14 @@ namespace {
 
 bool Focused(const QStyleOption* option) { return option != nullptr && (option->state & QStyle::State_HasFocus); }
 
-// A one-pixel ring just inside the control's edge, over what Fusion drew.
+// A two-pixel ring just inside the control's edge, over what Fusion drew.
 void DrawFocusRing(const QStyleOption& option, QPainter& painter) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(QPen(option.palette.color(QPalette::Highlight), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(option.rect.adjusted(1, 1, -2, -2));
+  painter.drawRect(option.rect.adjusted(2, 2, -3, -3));
   painter.restore();
 }
 

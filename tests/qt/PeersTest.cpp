@@ -153,9 +153,17 @@ class PeersTest : public QObject {
                                     "Button2", "Button3", "Button_SYSICO"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(Focused(), QStringLiteral("Button3"));
+    // Backwards too, the page control is entered at its active tab.
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("SpinEdit1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(Focused(), QStringLiteral("Button1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(Focused(), QStringLiteral("tab Velmora"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(Focused(), QStringLiteral("Button_SYSICO"));
 
     // On the other page: its tab is the stop, and the hidden page's controls are not.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(Focused(), QStringLiteral("tab 关于"));
@@ -172,7 +180,7 @@ class PeersTest : public QObject {
     const QColor highlight = QApplication::palette().color(QPalette::Highlight);
     QWidget* tab = nullptr;
     for (QPushButton* button : Window()->findChildren<QPushButton*>()) {
-      if (button->isCheckable()) tab = button;
+      if (button->isCheckable() && button->isChecked()) tab = button;
     }
     QWidget* elsewhere = WidgetOf<QPushButton>(Form1->Button3);
     const std::pair<const char*, QWidget*> controls[] = {

@@ -26,9 +26,12 @@ TOOLS = ["systemctl", "loginctl", "shutdown", "xdg-open", "gio"]
 SESSION = "c42"
 # Where the controls sit in the window at 96 pixels per inch: the pages start
 # at (4, 27) inside the page control.
+SPIN_EDIT1 = (4 + 60 + 14, 27 + 34 + 10)
 SPIN_EDIT3 = (4 + 216 + 14, 27 + 34 + 10)
 COMBO_BOX1 = (4 + 60 + 100, 27 + 119 + 11)
 BUTTON1 = (4 + 60 + 99, 27 + 154 + 19)
+BUTTON1_RECT = (4 + 60, 27 + 154, 199, 39)  # left, top, width, height
+HIGHLIGHT = (0xA8, 0x75, 0xE0)  # the style's Highlight colour
 BUTTON_SYSICO = (247 + 37, 245 + 12)
 BUTTON2 = (166 + 37, 245 + 12)
 BUTTON3 = (85 + 37, 245 + 12)
@@ -191,6 +194,13 @@ class Program:
     def click(self, point, button=1):
         self.desktop.click(*self.at(point), button=button)
 
+    def pixels(self, rect):
+        """The window's pixels in a rectangle of the layout, as RGB triples."""
+        left, top, width, height = (round(value * self.scale) for value in rect)
+        raw = subprocess.run(["import", "-window", str(self.window), "-crop", f"{width}x{height}+{left}+{top}",
+                              "-depth", "8", "rgb:-"], env=self.desktop.env, capture_output=True, timeout=20).stdout
+        return [tuple(raw[i:i + 3]) for i in range(0, len(raw) - 2, 3)]
+
     def shown(self):
         return self.desktop.viewable(self.window)
 
@@ -306,6 +316,18 @@ def first_start(workdir, home, desktop_dir):
         desktop.run("import", "-window", str(program.window), SCREENSHOT)
         check(os.path.getsize(SCREENSHOT) > 0, "screenshot saved to " + SCREENSHOT)
 
+        # Back from the first field with the keyboard, the focus is on the
+        # start button, and it shows.
+        program.click(SPIN_EDIT1)
+        time.sleep(0.3)
+        unfocused = program.pixels(BUTTON1_RECT)
+        desktop.keys("shift+Tab")
+        time.sleep(0.3)
+        focused = program.pixels(BUTTON1_RECT)
+        check(bool(focused) and focused != unfocused, "the focused start button looks different")
+        check(HIGHLIGHT in focused and HIGHLIGHT not in unfocused, "its focus ring is in the Highlight colour")
+        desktop.keys("Tab")
+
         for index, expected, name in [(0, "systemctl poweroff", "shut down"),
                                       (1, f"loginctl terminate-session {SESSION}", "log off"),
                                       (2, "systemctl reboot", "restart")]:
@@ -337,6 +359,7 @@ def first_start(workdir, home, desktop_dir):
               program.lines() == before + ["systemctl poweroff"], "the countdown launched while hidden")
         desktop.click(*program.tray_icon(), repeat=2)
         check(wait_for(program.shown, 5), "a double click on the tray icon shows the window")
+        check(motif_hints(desktop, program.window) == hints, "shown again, the window keeps its Motif hints")
         program.click(BUTTON1)
 
         program.tray_menu(MENU_HIDE)
