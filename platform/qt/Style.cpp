@@ -51,10 +51,14 @@ ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral(
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
   if (element == PE_PanelStatusBar && option != nullptr) {
+    // A shade of the window's face, towards the middle, so the bar stands
+    // apart from the form on dark and light styles alike.
     const QColor face = option->palette.color(QPalette::Window);
+    painter->save();
     painter->fillRect(option->rect, face.lightness() < 128 ? face.lighter(130) : face.darker(106));
     painter->setPen(option->palette.color(QPalette::Mid));
     painter->drawLine(option->rect.topLeft(), option->rect.topRight());
+    painter->restore();
     return;
   }
   QProxyStyle::drawPrimitive(element, option, painter, widget);
