@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The program started where no display can be opened: with DISPLAY unset,
-and with DISPLAY naming a server that is not there. It must say so in one
+with DISPLAY naming a server that is not there, and in a Wayland session
+whose compositor is not there. It must say so in one
 line on standard error, end with status 1, and write nothing (no desktop
 entry, no icon copy) and start nothing.
 
@@ -40,14 +41,15 @@ def main():
             with open(path, "w") as script:
                 script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{tools_log}'\n")
             os.chmod(path, 0o755)
-        for name, display in [("DISPLAY unset", None), ("DISPLAY names no server", absent_display())]:
-            home = os.path.join(workdir, "home-" + str(len(name)))
+        cases = [("DISPLAY unset", {}),
+                 ("DISPLAY names no server", {"DISPLAY": absent_display()}),
+                 ("no Wayland compositor", {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wl-nobody"})]
+        for number, (name, display) in enumerate(cases):
+            home = os.path.join(workdir, f"home-{number}")
             os.makedirs(os.path.join(home, "Desktop"))
-            runtime = os.path.join(workdir, "runtime-" + str(len(name)))
+            runtime = os.path.join(workdir, f"runtime-{number}")
             os.makedirs(runtime, mode=0o700)
-            env = {"PATH": bin_dir, "HOME": home, "XDG_RUNTIME_DIR": runtime, "XDG_SESSION_ID": "c42"}
-            if display:
-                env["DISPLAY"] = display
+            env = {"PATH": bin_dir, "HOME": home, "XDG_RUNTIME_DIR": runtime, "XDG_SESSION_ID": "c42", **display}
             result = subprocess.run([program], env=env, capture_output=True, text=True, timeout=30)
             lines = result.stderr.splitlines()
             check(result.returncode == 1, f"{name}: status 1 (was {result.returncode})")
