@@ -174,9 +174,14 @@ class Program:
         self.known_windows = set(desktop.search("--classname", "velmora"))
         self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         desktop.processes.append(self.process)
-        windows = wait_for(lambda: [w for w in desktop.search("--name", "^" + TITLE + "$") if desktop.viewable(w)], 20)
-        if not windows:
-            raise RuntimeError("the window did not appear")
+        windows = wait_for(lambda: self.process.poll() is not None or
+                           [w for w in desktop.search("--name", "^" + TITLE + "$") if desktop.viewable(w)], 20)
+        if windows is True or not windows:
+            if self.process.poll() is None:
+                self.process.kill()
+            self.process.wait()
+            errors = self.process.stderr.read().decode(errors="replace")[-2000:]
+            raise RuntimeError(f"the window did not appear (status {self.process.returncode}):\n{errors}")
         self.window = windows[0]
         self.x, self.y, width, self.height = desktop.geometry(self.window)
         self.scale = width / 338
