@@ -31,7 +31,9 @@ constexpr char kIconName[] = "velmora";
 // Qt's messages while the application starts. Where no display can be
 // opened, Qt's last one is fatal (an abort with advice to reinstall); the
 // program says what is wrong instead and ends before it has done anything.
-// The others are passed on once the start has succeeded.
+// The others are passed on once the start has succeeded, or when Qt ends
+// the process during the start for another reason (a display that goes away
+// while it connects).
 struct StartMessage {
   QtMsgType type;
   QByteArray file, function, category;
@@ -39,6 +41,19 @@ struct StartMessage {
   QString text;
 };
 std::vector<StartMessage>* startMessages = nullptr;
+QtMessageHandler handlerBeforeStart = nullptr;
+
+void PassStartMessagesOn() {
+  if (startMessages == nullptr) return;
+  std::vector<StartMessage>& messages = *startMessages;
+  startMessages = nullptr;
+  qInstallMessageHandler(handlerBeforeStart);
+  for (const StartMessage& message : messages) {
+    const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
+                                     message.category.constData());
+    handlerBeforeStart(message.type, context, message.text);
+  }
+}
 
 std::string DisplayNames() {
   auto named = [](const char* variable) {
@@ -61,17 +76,14 @@ void CollectStartMessage(QtMsgType type, const QMessageLogContext& context, cons
 
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return nullptr;
-  std::vector<StartMessage> messages;
+  static std::vector<StartMessage> messages;
+  messages.clear();
   startMessages = &messages;
-  const QtMessageHandler previous = qInstallMessageHandler(CollectStartMessage);
+  handlerBeforeStart = qInstallMessageHandler(CollectStartMessage);
+  static const bool passedOnAtExit = std::atexit(PassStartMessagesOn) == 0;
+  static_cast<void>(passedOnAtExit);
   auto application = std::make_unique<QApplication>(argc, argv);
-  qInstallMessageHandler(previous);
-  startMessages = nullptr;
-  for (const StartMessage& message : messages) {
-    const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
-                                     message.category.constData());
-    previous(message.type, context, message.text);
-  }
+  PassStartMessagesOn();
   return application;
 }
 
