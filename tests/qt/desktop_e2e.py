@@ -66,6 +66,24 @@ class Desktop:
 
     def __init__(self, workdir, with_tray):
         self.processes = []
+        home = os.path.join(workdir, "driver-home")
+        os.makedirs(home, exist_ok=True)
+        # Where many virtual displays come and go on one machine, a display
+        # number can be handed out while another server still holds on to it;
+        # a display that does not answer as ours is started afresh.
+        for _ in range(3):
+            self.start_xvfb()
+            self.env = {"DISPLAY": self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home}
+            if self.run("xdotool", "getdisplaygeometry", check_result=False).split() == ["1024", "768"]:
+                break
+            self.xvfb.kill()
+            self.xvfb.wait()
+        else:
+            raise RuntimeError("no virtual display answered")
+        if with_tray:
+            self.start_tray(os.path.join(workdir, "trayer.log"))
+
+    def start_xvfb(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", "96",
@@ -78,11 +96,6 @@ class Desktop:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + os.read(read_end, 64).decode().strip()
         os.close(read_end)
-        self.env = {"DISPLAY": self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                    "HOME": os.path.join(workdir, "driver-home")}
-        os.makedirs(self.env["HOME"], exist_ok=True)
-        if with_tray:
-            self.start_tray(os.path.join(workdir, "trayer.log"))
 
     def start_tray(self, log_path):
         # On a machine that has never run it, the tray host's first start can
