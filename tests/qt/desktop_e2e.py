@@ -14,6 +14,7 @@ Its desktop and program drivers are also used by the other desktop tests.
 import os
 import select
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -68,12 +69,15 @@ class Desktop:
         self.processes = []
         home = os.path.join(workdir, "driver-home")
         os.makedirs(home, exist_ok=True)
-        # Where many virtual displays come and go on one machine, a display
-        # number can be handed out while another server still holds on to it;
-        # a display that does not answer as ours is started afresh.
+        # Many virtual displays come and go on one machine, and a client left
+        # over from another one (a tray host, Wine's) can connect to a display
+        # number that is ours now. A cookie keeps everyone else out; a display
+        # that does not answer as ours is started afresh.
+        self.authority = os.path.join(workdir, "xauthority")
         for _ in range(3):
             self.start_xvfb()
-            self.env = {"DISPLAY": self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home}
+            self.env = {"DISPLAY": self.display, "XAUTHORITY": self.authority,
+                        "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home}
             if self.run("xdotool", "getdisplaygeometry", check_result=False).split() == ["1024", "768"]:
                 break
             self.xvfb.kill()
@@ -84,10 +88,16 @@ class Desktop:
             self.start_tray(os.path.join(workdir, "trayer.log"))
 
     def start_xvfb(self):
+        # One entry for any display (family "wild", no address, no number).
+        def field(data):
+            return struct.pack(">H", len(data)) + data
+        with open(self.authority, "wb") as authority:
+            authority.write(struct.pack(">H", 0xFFFF) + field(b"") + field(b"") + field(b"MIT-MAGIC-COOKIE-1") +
+                            field(os.urandom(16)))
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", "96",
-             "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end), "-auth", self.authority, "-screen", "0", "1024x768x24",
+             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(self.xvfb)
         os.close(write_end)
@@ -180,7 +190,8 @@ class Program:
             os.chmod(path, 0o755)
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env = {"DISPLAY": desktop.display, "HOME": home, "PATH": bin_dir, "XDG_RUNTIME_DIR": runtime}
+        env = {"DISPLAY": desktop.display, "XAUTHORITY": desktop.authority, "HOME": home, "PATH": bin_dir,
+               "XDG_RUNTIME_DIR": runtime}
         if session is not None:
             env["XDG_SESSION_ID"] = session
         env.update(extra_env or {})

@@ -17,9 +17,16 @@ from desktop_e2e import TOOLS, check, failures
 
 
 def absent_display():
-    """A display number no X server of this machine listens on."""
+    """A display number no X server of this machine listens on, by its
+    socket file or by its abstract socket."""
+    try:
+        with open("/proc/net/unix") as sockets:
+            listening = sockets.read()
+    except OSError:
+        listening = ""
     number = 10000 + os.getpid() % 20000
-    while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+    while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock") or \
+            f"/tmp/.X11-unix/X{number}\n" in listening:
         number += 1
     return f":{number}"
 
