@@ -71,29 +71,40 @@ class Desktop:
         os.makedirs(home, exist_ok=True)
         # Many virtual displays come and go on one machine, and a client left
         # over from another one (a tray host, Wine's) can connect to a display
-        # number that is ours now. A cookie keeps everyone else out; a display
-        # that does not answer as ours is started afresh.
+        # number that is ours now. A cookie keeps everyone else out. A display
+        # that does not answer as ours is kept until another one does, so that
+        # the next server gets another number.
         self.authority = os.path.join(workdir, "xauthority")
-        for _ in range(3):
+        with open(self.authority, "wb") as authority:
+            # One entry for any display (family "wild", no address, no number).
+            authority.write(struct.pack(">H", 0xFFFF) + self.field(b"") + self.field(b"") +
+                            self.field(b"MIT-MAGIC-COOKIE-1") + self.field(os.urandom(16)))
+        refused = []
+        for _ in range(5):
             self.start_xvfb()
             self.env = {"DISPLAY": self.display, "XAUTHORITY": self.authority,
                         "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home}
-            if self.run("xdotool", "getdisplaygeometry", check_result=False).split() == ["1024", "768"]:
+            answer = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env, capture_output=True, text=True,
+                                    timeout=20)
+            if answer.stdout.split() == ["1024", "768"]:
                 break
-            self.xvfb.kill()
-            self.xvfb.wait()
+            refused.append(f"{self.display}: {answer.stdout.strip()} {answer.stderr.strip()}")
         else:
-            raise RuntimeError("no virtual display answered")
+            raise RuntimeError("no virtual display answered as ours:\n" + "\n".join(refused))
+        if refused:
+            print("virtual displays that did not answer as ours:", *refused, sep="\n  ", flush=True)
+        for process in self.processes[:-1]:
+            process.kill()
+            process.wait()
+        self.processes = [self.xvfb]
         if with_tray:
             self.start_tray(os.path.join(workdir, "trayer.log"))
 
+    @staticmethod
+    def field(data):
+        return struct.pack(">H", len(data)) + data
+
     def start_xvfb(self):
-        # One entry for any display (family "wild", no address, no number).
-        def field(data):
-            return struct.pack(">H", len(data)) + data
-        with open(self.authority, "wb") as authority:
-            authority.write(struct.pack(">H", 0xFFFF) + field(b"") + field(b"") + field(b"MIT-MAGIC-COOKIE-1") +
-                            field(os.urandom(16)))
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-auth", self.authority, "-screen", "0", "1024x768x24",
