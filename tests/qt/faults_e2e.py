@@ -239,8 +239,8 @@ def twelve_at_once(base):
     try:
         # The first start lays out the fake tools; the others start beside it.
         first = start(desktop, work, PROGRAM, home)
-        env = {"DISPLAY": desktop.display, "HOME": home, "PATH": os.path.join(work, "fake-bin"),
-               "XDG_RUNTIME_DIR": os.path.join(work, "runtime")}
+        env = {"DISPLAY": desktop.display, "XAUTHORITY": desktop.authority, "HOME": home,
+               "PATH": os.path.join(work, "fake-bin"), "XDG_RUNTIME_DIR": os.path.join(work, "runtime")}
         others = [subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                   for _ in range(11)]
         desktop.processes.extend(others)
