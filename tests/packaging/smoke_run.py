@@ -29,18 +29,26 @@ POWER_TOOLS = ["systemctl", "loginctl", "shutdown"]
 
 
 def start_display(processes):
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    processes.append(xvfb)
-    os.close(write_end)
-    ready, _, _ = select.select([read_end], [], [], 20)
-    if not ready:
-        raise RuntimeError("Xvfb did not start")
-    number = os.read(read_end, 64).decode().strip()
-    os.close(read_end)
-    return ":" + number
+    # A server can report a number and then end, having lost it to another
+    # one started at the same moment: the display is ours once the server is
+    # still there a little later.
+    for _ in range(3):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        processes.append(xvfb)
+        os.close(write_end)
+        ready, _, _ = select.select([read_end], [], [], 20)
+        if not ready:
+            raise RuntimeError("Xvfb did not start")
+        number = os.read(read_end, 64).decode().strip()
+        os.close(read_end)
+        try:
+            xvfb.wait(0.5)
+        except subprocess.TimeoutExpired:
+            return ":" + number
+    raise RuntimeError("Xvfb kept ending after it started")
 
 
 def find_window(connection, title):

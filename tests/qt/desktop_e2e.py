@@ -12,6 +12,7 @@ usage: desktop_e2e.py PROGRAM SCREENSHOT
 Its desktop and program drivers are also used by the other desktop tests.
 """
 import os
+import random
 import select
 import shutil
 import struct
@@ -69,34 +70,39 @@ class Desktop:
         self.processes = []
         home = os.path.join(workdir, "driver-home")
         os.makedirs(home, exist_ok=True)
-        # Many virtual displays come and go on one machine, and a client left
-        # over from another one (a tray host, Wine's) can connect to a display
-        # number that is ours now. A cookie keeps everyone else out. A display
-        # that does not answer as ours is kept until another one does, so that
-        # the next server gets another number.
+        # Many virtual displays come and go on one machine. A server started
+        # at the same moment as another can report a number and then end,
+        # having lost it, and the clients then reach the other server; a
+        # client left over from another display (a tray host, Wine's) can
+        # connect to a number that is ours now. A cookie keeps everyone else
+        # out, and a display that does not answer as ours is started afresh
+        # after a pause of random length.
         self.authority = os.path.join(workdir, "xauthority")
         with open(self.authority, "wb") as authority:
             # One entry for any display (family "wild", no address, no number).
             authority.write(struct.pack(">H", 0xFFFF) + self.field(b"") + self.field(b"") +
                             self.field(b"MIT-MAGIC-COOKIE-1") + self.field(os.urandom(16)))
         refused = []
-        for _ in range(5):
+        for _ in range(10):
             self.start_xvfb()
             self.env = {"DISPLAY": self.display, "XAUTHORITY": self.authority,
                         "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home}
-            answer = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env, capture_output=True, text=True,
-                                    timeout=20)
-            if answer.stdout.split() == ["1024", "768"]:
-                break
-            refused.append(f"{self.display}: {answer.stdout.strip()} {answer.stderr.strip()}")
+            answer = None
+            if not wait_for(lambda: self.xvfb.poll() is not None, 0.3):
+                answer = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env, capture_output=True,
+                                        text=True, timeout=20)
+                if answer.stdout.split() == ["1024", "768"] and self.xvfb.poll() is None:
+                    break
+            refused.append(f"{self.display}: " + (answer.stderr.strip() if answer else "the server ended"))
+            if self.xvfb.poll() is None:
+                self.xvfb.kill()
+            self.xvfb.wait()
+            self.processes.remove(self.xvfb)
+            time.sleep(random.uniform(0.05, 0.5))
         else:
             raise RuntimeError("no virtual display answered as ours:\n" + "\n".join(refused))
         if refused:
-            print("virtual displays that did not answer as ours:", *refused, sep="\n  ", flush=True)
-        for process in self.processes[:-1]:
-            process.kill()
-            process.wait()
-        self.processes = [self.xvfb]
+            print("virtual displays that were not ours:", *refused, sep="\n  ", flush=True)
         if with_tray:
             self.start_tray(os.path.join(workdir, "trayer.log"))
 
