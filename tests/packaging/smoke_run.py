@@ -2,7 +2,7 @@
 """Starts the program installed from the package and closes it again.
 
 The package is unpacked into ROOT (dpkg -x). The program runs under a
-virtual display of its own (Xvfb -displayfd), with a private HOME and fake
+virtual display of its own (Xvfb), with a private HOME and fake
 systemctl, loginctl, shutdown, xdg-open and gio first on PATH, which only
 record their arguments; no power action can run. The test waits for the
 window to be mapped, asks it to close as a window manager would
@@ -12,12 +12,14 @@ power tool.
 usage: smoke_run.py ROOT
 """
 import os
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from virtual_display import start_xvfb  # noqa: E402
 
 from Xlib import X, display, protocol
 
@@ -29,26 +31,9 @@ POWER_TOOLS = ["systemctl", "loginctl", "shutdown"]
 
 
 def start_display(processes):
-    # A server can report a number and then end, having lost it to another
-    # one started at the same moment: the display is ours once the server is
-    # still there a little later.
-    for _ in range(3):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        processes.append(xvfb)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        if not ready:
-            raise RuntimeError("Xvfb did not start")
-        number = os.read(read_end, 64).decode().strip()
-        os.close(read_end)
-        try:
-            xvfb.wait(0.5)
-        except subprocess.TimeoutExpired:
-            return ":" + number
-    raise RuntimeError("Xvfb kept ending after it started")
+    xvfb, display = start_xvfb(["-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"])
+    processes.append(xvfb)
+    return display
 
 
 def find_window(connection, title):

@@ -20,6 +20,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from virtual_display import start_xvfb  # noqa: E402
+
 PROGRAM = os.path.abspath(sys.argv[1])
 TITLE = "Velmora1.0.20140808"
 VERSION = "1.0.20140808"
@@ -84,19 +87,10 @@ class Session:
         self.start([BUS_LAUNCHER, "--launch-immediately", "--a11y=1"], env=self.env)
 
     def start_display(self):
-        """A display of its own. A server can report a number and then end,
-        having lost it to another one started at the same moment; the
-        display is ours once the server is still there a little later."""
-        for _ in range(3):
-            read_end, write_end = os.pipe()
-            xvfb = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", "96",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
-            os.close(write_end)
-            number = read_line_from(read_end, 20, "Xvfb")
-            if not wait_for(lambda: xvfb.poll() is not None, 0.5):
-                return ":" + number
-            xvfb.wait()
-        raise RuntimeError("Xvfb kept ending after it started")
+        """A display of its own."""
+        xvfb, display = start_xvfb(["-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp", "-noreset"])
+        self.processes.append(xvfb)
+        return display
 
     def start(self, arguments, **options):
         process = subprocess.Popen(arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)

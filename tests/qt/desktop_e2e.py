@@ -21,6 +21,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from virtual_display import start_xvfb  # noqa: E402
+
 PROGRAM = SCREENSHOT = None  # from the command line
 TITLE = "Velmora1.0.20140808"
 ADDRESS = "http://www.velmora.example/?qq=VelmoraKit1.0.20140808"
@@ -111,18 +114,9 @@ class Desktop:
         return struct.pack(">H", len(data)) + data
 
     def start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-auth", self.authority, "-screen", "0", "1024x768x24",
-             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.xvfb, self.display = start_xvfb(["-auth", self.authority, "-screen", "0", "1024x768x24", "-dpi", "96",
+                                              "-nolisten", "tcp", "-noreset"])
         self.processes.append(self.xvfb)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        if not ready:
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + os.read(read_end, 64).decode().strip()
-        os.close(read_end)
 
     def start_tray(self, log_path):
         # On a machine that has never run it, the tray host's first start can

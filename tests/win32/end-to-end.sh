@@ -32,12 +32,9 @@ fail() {
   exit 1
 }
 
-# A virtual display of our own; Xvfb picks the number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
+# A virtual display of our own.
+. "$here/../support/virtual-display.sh"
+start_virtual_display "$work/xvfb.log" -screen 0 1024x768x24 -nolisten tcp || fail "Xvfb did not start"
 
 export HOME=$work/home WINEPREFIX=$work/prefix WINEDEBUG=-all
 export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache

@@ -7,8 +7,8 @@
 set -euo pipefail
 : "${VELMORA_WINE_DIR:?with-display.sh needs VELMORA_WINE_DIR}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-display.XXXXXX")
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
+. "$(dirname "$0")/../support/virtual-display.sh"
+xvfb_pid=
 finish() {
   set +e  # the display must go whatever else failed, or it outlives the test
   [ -d "$VELMORA_WINE_DIR/prefix" ] && WINEPREFIX=$VELMORA_WINE_DIR/prefix wineserver -k 2>/dev/null
@@ -17,9 +17,9 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display") VELMORA_KEEP_DISPLAY=1
+start_virtual_display "$work/xvfb.log" -screen 0 1024x768x24 -nolisten tcp ||
+  { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+export VELMORA_KEEP_DISPLAY=1
 status=0
 "$@" || status=$?
 exit "$status"
