@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack before it writes a package. The packages' time stamps (of
 # their files and of the archives themselves) are clamped to
 # SOURCE_DATE_EPOCH: the time of the last commit unless the caller sets it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack after it wrote the .deb. CPack gives the three members of the
 # .deb's ar archive (debian-binary, control.tar, data.tar) the modes of its
 # temporary files, so the builder's umask would show in the package's bytes;

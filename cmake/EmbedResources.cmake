@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes a C++ source holding files as resources.
 # Usage: cmake -DOUTPUT=out.cpp -DENTRIES="TYPE|NAME|path;..." -P EmbedResources.cmake
 set(body "")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hardening flags Debian builds its packages with (fortified functions,
 # stack protector, read-only relocations, immediate binding), as
 # dpkg-buildflags gives them. The file-path flags are left to

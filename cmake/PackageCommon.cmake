@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the Linux package and the Windows archive share. The version is the
 # project's (project(... VERSION) in the top CMakeLists.txt), written nowhere
 # else.

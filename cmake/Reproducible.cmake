@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds of the same sources in different folders give the same bytes: no
 # folder names in the objects (debug information, __FILE__), and no link
 # time stamp in Windows programs. Time stamps in the packages come from

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cpack's package script for the Windows release (the External generator):
 # writes velmora-<version>-windows-x64.zip from the staged files and
 # SHA256SUMS beside it, both the same bytes on every machine. zip -X stores

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiles the Windows build with MinGW-w64 (Debian's
 # g++-mingw-w64-x86-64). The POSIX thread model keeps the full C++ standard
 # library; everything is linked statically, so Velmora.exe imports only

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Creates a Wine prefix for the tests: wine-prepare-prefix.sh
 # with WINEPREFIX and HOME already set to private folders (the prefix's
 # desktop links into HOME). Loads wine-settings.reg (kept as UTF-8 here;

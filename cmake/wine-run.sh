@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a Windows program under Wine in the build directory's own prefix:
 #   wine-run.sh PROGRAM.exe [ARGUMENTS...]
 # The prefix and its HOME live in <build>/wine (the build directory is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application object: the program's own hidden top-level window, its
 // title, its forms and its message loop, and the default handler that shows

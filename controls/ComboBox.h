@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A drop-down list: the user can only pick one of its items, and its text is
 // the item picked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The base of every control: a named object owned by its form, holding its
 // own state, mirrored by an optional platform peer. With no peer a component

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One function per kind of component. Code that treats kinds differently
 // (the platform's peers, the driver's property reader, lookups by kind)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Controls that hold other controls: group boxes, the page control with its
 // pages, and the status bar along the bottom of the window.

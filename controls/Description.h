@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window description: a tree of objects, each with a name, a kind,
 // properties and children, read from a small text format:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/Edit.h"
 
 #include "controls/ComponentVisitor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A top-level window built from its window description. The form owns every
 // component named there, binds their events to its handlers by name, tracks

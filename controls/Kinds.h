@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every kind of component, and the typed lookup: a component as a given
 // kind (or as a kind it is a special case of, so a spin edit is also an

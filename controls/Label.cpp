@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/Label.h"
 
 #include "controls/ComponentVisitor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a platform provides: its operating-system calls, its resources, and
 // the native peers of the application object and of every control.

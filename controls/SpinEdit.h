@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A number field with up and down arrows. Its text is whatever the user
 // typed; Value reads that text as a number without changing it, and the text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A visual style: a name and the colours of the window's parts, read from the
 // program's own style file form:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Applies a named style from the program's style resources.
 #include "controls/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/Timer.h"
 
 #include "controls/ComponentVisitor.h"

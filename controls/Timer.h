@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A timer that ticks on the user-interface thread. The platform's peer starts
 // a fresh interval every time the timer is enabled, so the first tick comes one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's icon in the notification area, with its tooltip and menu.
 #include "controls/Component.h"

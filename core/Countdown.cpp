@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Countdown.h"
 
 #include <cstdio>

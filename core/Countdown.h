@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The countdown: three counters and the two steps that drive them, a press of
 // the start/stop button and a tick of the one-second timer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The few operations the countdown needs of the window's controls, so that it
 // builds and runs without any window system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/PowerActions.h"
 
 #include "controls/Application.h"

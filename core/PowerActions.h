@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The power actions: an action code becomes one run of the system's shutdown
 // tool with the matching arguments. Nothing is waited for or reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the window-description reader with any bytes: it either returns the
 // tree or throws its own DescriptionError. Then the program starts with the
 // same bytes as its window resource, on the headless platform: the main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the style-file reader with any bytes. The reader throws nothing: it
 // returns a style with a name and colours of 24 bits, which reads back the
 // same when written out again, or nothing. The style manager, given the same

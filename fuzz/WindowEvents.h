@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns any bytes into a sequence of things a user does to the main window.
 //

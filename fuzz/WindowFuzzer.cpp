@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the real main window on the headless platform: a new program per
 // input, the input decoded into user events and failures of the world around
 // the program (see WindowEvents.h), and after every event the window compared

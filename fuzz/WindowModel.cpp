@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/WindowModel.h"
 
 #include <algorithm>

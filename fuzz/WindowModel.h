@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the main window must do, worked out from the window's rules alone:
 // the fields as typed, clamped and stepped, the countdown's state and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The operating-system calls the program makes, declared by what the program
 // needs of them. Windows implements them with the real API, Linux with

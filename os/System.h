@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one operating system the running program talks to. The application
 // object installs its platform's implementation when it is created; tests

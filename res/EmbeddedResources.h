@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's resources compiled into the program file, for platforms
 // that have no resource section of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // General window routines.
 

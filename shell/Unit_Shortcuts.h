@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes a shell shortcut to a file, into a special folder or a directory.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's strings are UTF-16 throughout; these convert at the few
 // edges that speak UTF-8 (files, terminals, Linux tools).

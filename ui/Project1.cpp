@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Project1.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main block: runs the whole program on a platform and returns the
 // process's exit status.

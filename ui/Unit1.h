@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window: its components, named as in its window description, and
 // every handler of the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An operating system in memory. It records every call with all of its
 // arguments, in order, and keeps a small world that tests set up: files,

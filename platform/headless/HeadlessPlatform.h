@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A platform with no window system. Forms and the application object get
 // window handles that the recorder names ("application", "Form1"); the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the window's widgets present themselves to assistive technology where
 // what Qt would say of the widget is not what the user sees: the form is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peer of the application object: its own hidden top-level window (not
 // the main form's), the style, and Qt's event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peers of the controls that hold others: group boxes, the status bar, and
 // the page control (button-style tabs over a stack of pages) with its pages.
 #include "platform/qt/Containers.h"

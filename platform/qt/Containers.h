@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peers of the controls that hold others, each a Qt widget: group boxes,
 // the status bar, and the page control with its pages (tabs drawn as

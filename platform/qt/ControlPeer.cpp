@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/ControlPeer.h"
 
 #include "controls/Form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peer of a control with a widget: it places the widget at the control's
 // bounds (scaled to the screen), gives it the control's font, and mirrors

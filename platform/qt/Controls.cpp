@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peers of the simple controls: buttons, labels, edit fields, spin edits
 // and the drop-down list, each a Qt widget.
 #include "platform/qt/Controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The freedesktop Desktop Entry that stands in for a shell shortcut, and the
 // user's desktop folder as the XDG user directories name it.

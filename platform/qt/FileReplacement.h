@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writing a file whole into a folder the user controls (the desktop, the
 // data folder). A new file of a unique name is made in the same folder,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peer of a form: a top-level window with the client size of the
 // description, fixed, with a title and a minimise button only, centred on the

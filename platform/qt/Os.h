@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The operating-system calls on a Linux desktop: each receives exactly what
 // the Windows call would and does the desktop's equivalent. Power actions and

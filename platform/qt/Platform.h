@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Linux desktop platform on Qt 6 Widgets: the application object, a
 // native peer for every control, the tray icon, and the operating-system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Starting the desktop's own tools. The operating-system calls reach every
 // external program through this seam, so that tests can record what would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Between the program's UTF-16 strings and Qt's.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a ShellExecute call becomes on a Linux desktop: the Windows shutdown
 // tool's actions map to systemd's tools, a web address to the desktop's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's fonts and its style "Amethyst Kamri" in Qt terms.
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peer of a timer: a precise Qt timer (the coarse default fires up to 5 %
 // early) aimed at absolute deadlines start + n × interval, so ticks do not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peer of the tray icon: Qt's system tray icon with the popup menu's
 // items. On an XEmbed tray Qt pops the menu up on the right button's press

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The native windows the program names by handle: the application's own
 // hidden window and every form's window. Handles are the windows' native

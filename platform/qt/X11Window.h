@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What an X11 window manager is told about a window beyond what Qt tells it.
 #include <QWidget>

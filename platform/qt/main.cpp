@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux desktop program.
 #include "platform/qt/Platform.h"
 #include "ui/Project1.h"

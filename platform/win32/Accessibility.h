@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What assistive technology (a screen reader) reads of a native control
 // beyond what the control itself says: a name given through the system's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application object's peer: its own hidden top-level window (what
 // Application.Handle names), the component-object library for the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peers of the controls that hold others: the group box, the status bar,
 // the page control (a tab control with button-style tabs) and its pages.
 #include <memory>

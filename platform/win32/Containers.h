@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peers of the controls that hold others: group boxes, the status bar,
 // and the page control with its pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The base of the peers of native child controls: creates the window in its
 // parent's window at the described place (scaled), sets its font, mirrors

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peers of the simple controls: buttons, labels, edit fields, spin edits
 // and the drop-down list.
 #include "platform/win32/WindowsApi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peers of the window's simple controls: buttons, labels, edit fields,
 // spin edits and the drop-down list, each a native control.

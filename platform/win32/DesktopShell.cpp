@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/DesktopShell.h"
 
 #include "platform/win32/Handles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Opening an address through the desktop's shell (Explorer), which runs
 // unelevated as the user at the desk, instead of through this process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program draws at the system DPI: the window description's pixels (at
 // its PixelsPerInch) are scaled by the screen's pixels per inch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peer of a form: a top-level window built at the description's size,
 // scaled to the system DPI; it owns the fonts of its controls, hands out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Owners of the Windows objects the platform makes: COM interfaces, BSTRs,
 // VARIANTs, windows and GDI objects are released by whoever holds them,

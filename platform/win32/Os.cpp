@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/WindowsApi.h"
 
 #include "platform/win32/Os.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The operating-system calls on the real Windows API.
 #include "os/OperatingSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How each part of the window is drawn in a style's colours, with GDI only.
 // The controls stay the native ones; these functions draw what the native

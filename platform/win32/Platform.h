@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Windows platform: the real API for the operating-system calls, the
 // program file's resource section for resources, native windows for peers.

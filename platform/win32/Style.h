@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The colours of the applied style as GDI brushes and colour values. Until a
 // style is applied every part keeps the system's colour.

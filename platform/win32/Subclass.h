@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A native control's messages seen first by a function of ours, through the
 // common controls' subclassing (SetWindowSubclass), for the few messages a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timer's peer: a window timer (SetTimer) on a hidden window of its own,
 // running only while the timer is enabled. Enabling starts a fresh interval.
 #include "platform/win32/TimerPeer.h"

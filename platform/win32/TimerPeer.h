@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peer of a timer: a message timer on a hidden window of its own.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray icon's peer: a notification-area icon (Shell_NotifyIconW) with the
 // hint as tooltip, answered by a hidden window of its own.
 #include "platform/win32/WindowsApi.h"

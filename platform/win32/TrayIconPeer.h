@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The peer of the tray icon: the notification-area icon, its tooltip and menu.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's UTF-16 strings and the Windows API's wide strings hold the
 // same 16-bit units; these copy between the two types.

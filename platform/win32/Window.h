@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every native peer shares: the window classes of our own, the peer
 // behind a native window, the routing of a control's notifications from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Windows headers the platform uses, included in one place. The headers'
 // A/W macros that share a name with a method of os::OperatingSystem are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Velmora.exe: the program on the Windows platform.
 #include "platform/win32/WindowsApi.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes an ICO file holding one 32-bit image (BGRA DIB with an AND mask)
 from an 8-bit RGBA, non-interlaced PNG. Standard library only."""
 import struct

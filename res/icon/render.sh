@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the program's icon from its vector source: a 128 x 128 PNG with an
 # alpha channel, and an ICO holding that one 32-bit image.
 # Needs librsvg2-bin and python3; run it after changing velmora.svg.

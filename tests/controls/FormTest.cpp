@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form's own behaviour through the real main window: Enter and focus,
 // and what the loader refuses.
 #include "support/ProgramFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The label's auto-size rule, which every platform's peer applies once it
 // has measured the caption in the label's font.
 #include "controls/Label.h"

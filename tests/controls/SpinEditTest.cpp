@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/SpinEdit.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The countdown driven through the real window: fields, button, label, list
 // and timer, exactly as the user reaches them.
 #include <limits>

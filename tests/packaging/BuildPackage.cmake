@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the packages of a build into OUT with cpack; a Debian package DEB
 # is then unpacked into ROOT.
 # Usage: cmake -DOUT=dir -DCONFIG=CPackConfig.cmake [-DDEB=file -DROOT=dir] -P BuildPackage.cmake

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks of the unpacked Debian package.
 
 usage: check_package.py validate-desktop ROOT

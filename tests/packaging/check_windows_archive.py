@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the Windows release: the archive cpack wrote and SHA256SUMS.
 
 usage: check_windows_archive.py FOLDER VERSION OBJDUMP

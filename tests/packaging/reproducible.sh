@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the release artefacts twice, from copies of the sources in two
 # different folders, the second with another umask and time zone, and
 # compares them byte for byte: the Debian package,

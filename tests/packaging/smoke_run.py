@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Starts the program installed from the package and closes it again.
 
 The package is unpacked into ROOT (dpkg -x). The program runs under a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Linux stand-ins do when the world around them fails or is hostile:
 // links planted where the shortcut and the icon are written, folders in the
 // way, power tools that are missing, will not run or fail, addresses full of

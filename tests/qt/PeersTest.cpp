@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window built by the Qt peers on the offscreen platform: its
 // window, the fields and their keys, the page control, the window calls, the
 // tray icon's menu and mouse, and the timer.

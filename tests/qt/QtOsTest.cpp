@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux stand-ins of the operating-system calls: what each ShellExecute
 // starts, the desktop entry written for a shortcut, the desktop folder, and
 // the file queries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Qt test classes of one test program, each run by name from CTest.
 #include <QObject>

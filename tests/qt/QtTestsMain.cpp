@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs one registered test class: qt-tests CLASS [QTest options].
 #include <QApplication>
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A process launcher that starts nothing: it finds the tools a test names,
 // records every start and every question, and answers questions as told.

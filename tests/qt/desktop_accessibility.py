@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """What a screen reader gets from the Linux program, read over AT-SPI.
 
 Starts a private session bus and the accessibility bus on it (at-spi2-core's

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end test of the Linux program in a virtual X display.
 
 Runs the real program under Xvfb, with trayer as the notification area, a

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The program on a StatusNotifier desktop, as KDE Plasma, GNOME with its
 AppIndicator extension and Wayland sessions are: a private session bus with
 a watcher and host of our own (sni_host.py) started before the program, a

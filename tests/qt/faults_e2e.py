@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fault tests of the Linux program in a virtual X display.
 
 The real program, started with a private HOME and only fake desktop tools on

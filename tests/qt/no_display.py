@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The program started where no display can be opened: with DISPLAY unset,
 with DISPLAY naming a server that is not there, and in a Wayland session
 whose compositor is not there. It must say so in one

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A small StatusNotifier watcher and host on the session bus, as a desktop
 panel would run them. It takes the watcher's name, registers itself as the
 one host, and prints one line on standard output for each event:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The program as a native Wayland client under a headless weston.
 
 weston runs with its headless backend in a private runtime folder; the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs velmora-script on a scenario's input and compares what it printed
 # (standard output, then "status N" and any standard error) with the
 # expected file, byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/Unit_Shortcuts.h"
 
 #include <gtest/gtest.h>

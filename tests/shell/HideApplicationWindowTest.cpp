@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/Unit_Function.h"
 
 #include "support/ProgramFixture.h"

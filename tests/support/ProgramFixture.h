@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real main window on the headless platform, created as the main block
 // creates it, for tests that drive it as a user would.

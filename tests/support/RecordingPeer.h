@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A peer that records what its control tells it, in order.
 #include <vector>

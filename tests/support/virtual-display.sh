@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A virtual X display that is surely this test's own, for scripts that
 # source this file: start_virtual_display LOG [XVFB ARGUMENTS...] sets DISPLAY
 # and xvfb_pid, or returns 1. Many tests start displays at the same time;

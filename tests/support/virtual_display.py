@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A virtual X display that is surely this test's own.
 
 Many tests start displays on one machine at the same time. Letting Xvfb pick

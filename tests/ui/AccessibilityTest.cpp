@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What assistive technology is told about the real window: the names the
 // fields, the list and the display get, that they follow the display and
 // change nothing it shows, and the pages Ctrl+Tab turns.

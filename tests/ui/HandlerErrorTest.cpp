@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An error raised by a platform call inside any handler is shown in the
 // application's error box, once, and the program goes on.
 #include "support/ProgramFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the main block and FormCreate, and what a user sees right after.
 #include "support/ProgramFixture.h"
 #include "ui/Project1.h"

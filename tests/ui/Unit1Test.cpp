@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray, hide and show, exit, and the web page, through the real window.
 #include "support/ProgramFixture.h"
 #include "ui/SiteConfig.h"

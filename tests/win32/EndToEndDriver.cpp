@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives a running Velmora.exe as a user would, through real window
 // messages from a second process in the same Wine prefix, and checks what
 // the recorders standing in for the shutdown tool and the browser received.

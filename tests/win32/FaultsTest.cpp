@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Windows OS calls do when the world around them fails or is
 // hostile, on the real API under Wine. The tests that need a prepared world
 // (planted links, a planted or missing shutdown.exe) are run by faults.sh,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sizes and ranges of the real window's native parts, read back as an
 // outside tool would read them, under Wine in a virtual display.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real main window on the native peers, under Wine in a virtual display,
 // started as the main block starts it, with or without the program's style.

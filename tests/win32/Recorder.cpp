@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stands in for a program that Velmora.exe has started in the end-to-end
 // test's Wine prefix (the system's shutdown.exe, the browser): appends one
 // UTF-8 line to the file named by the environment variable RECORDER_LOG (set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The style on the real window: a screenshot of the virtual display, each
 // part's colour sampled where that part is drawn and compared with the
 // style file's colour for it; without the style, the system's colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operating-system calls on the real API, under Wine.
 #include "platform/win32/WindowsApi.h"
 

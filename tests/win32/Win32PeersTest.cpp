@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on the native peers, under Wine in a virtual display:
 // created as the main block creates it, driven with real window messages.
 #include "platform/win32/WindowsApi.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The end-to-end test of Velmora.exe under Wine, in a virtual display and a
 # private prefix and HOME:
 #   end-to-end.sh VELMORA.exe DRIVER.exe SHUTDOWN-RECORDER.exe BROWSER-RECORDER.exe SCREENSHOT.png [ABOUT.png]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows fault tests that need a prepared world, under Wine in a prefix
 # of their own:
 #   faults.sh TESTS.exe RECORDER.exe PLANTED.exe VELMORA.exe

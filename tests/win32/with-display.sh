@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command with a virtual X display of its own (Wine creates no
 # windows without one): with-display.sh COMMAND [ARGUMENTS...]
 # VELMORA_WINE_DIR names the Wine folder the command uses: one of its own,

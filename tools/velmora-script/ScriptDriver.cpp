@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/velmora-script/ScriptDriver.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drives the real main window from a script, one command a line, and prints
 // what happens: every operating-system call as it is made, and the answers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-script: runs the program on the headless platform and drives its
 // main window from commands on standard input.
 #include <iostream>
