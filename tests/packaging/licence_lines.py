@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Every source file of ours names its licence in its first lines.
 
 licence_lines.py SOURCE_DIR: lists the files git tracks there that are code
