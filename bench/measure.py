@@ -19,7 +19,6 @@ import argparse
 import json
 import os
 import random
-import select
 import shutil
 import signal
 import socket
@@ -28,6 +27,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -35,8 +35,9 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "qt"))
 from desktop_e2e import Desktop  # noqa: E402  (the desktop tests' display, cookie and tray host)
 
+import Xlib.threaded  # noqa: E402,F401  (the events are read in a thread of their own)
 from Xlib import X, display as xdisplay  # noqa: E402
-from Xlib.ext import damage  # noqa: E402
+from Xlib.ext import composite, damage  # noqa: E402
 
 TITLE = "Velmora1.0.20140808"
 LINUX_TOOLS = ["systemctl", "loginctl", "shutdown", "xdg-open", "gio"]
@@ -47,7 +48,7 @@ POWER_TOOLS = ["systemctl", "loginctl", "shutdown"]
 QT_DISPLAY = (47, 98, 222, 42)
 QT_HOURS = (4 + 60 + 14, 27 + 34 + 10)
 QT_START = (4 + 60 + 99, 27 + 154 + 19)
-FLOOR_DISPLAY = (47, 98, 222, 42)
+QT_BUTTON = (4 + 60, 27 + 154, 199, 39)
 
 
 def log(*words):
@@ -151,7 +152,8 @@ class Programs:
         lines = [line.split() for line in out.stdout.replace("\r", "").splitlines() if line.strip()]
         if not lines:
             raise RuntimeError("no Velmora.exe window to start a countdown in")
-        return tuple(int(value) for value in lines[0]), len(lines)
+        values = [int(value) for value in lines[0]]
+        return tuple(values[:4]), tuple(values[4:]), len(lines)
 
     def power_actions(self):
         """Every power tool the programs started; must be empty."""
@@ -209,18 +211,31 @@ class Watcher:
         self.connection.sync()
         self.damaged = {}  # window id -> [(time, x, y, width, height)]
         self.damages = {}
+        # Each event is stamped the moment it is read, by a thread that does
+        # nothing else; so an event stays on time while the main thread waits
+        # for xdotool or Wine.
+        self.arrived = []
+        self.condition = threading.Condition()
+        threading.Thread(target=self.read, daemon=True).start()
+
+    def read(self):
+        while True:
+            try:
+                event = self.connection.next_event()
+            except Exception:  # the connection closed at the end
+                return
+            now = time.monotonic()
+            with self.condition:
+                self.arrived.append((now, event))
+                self.condition.notify_all()
 
     def events(self, timeout):
-        """The events that arrive within timeout seconds (at least one read),
-        each with the instant it was read."""
-        if not self.connection.pending_events():
-            ready, _, _ = select.select([self.connection.fileno()], [], [], max(0.0, timeout))
-            if not ready:
-                return []
-        now = time.monotonic()
-        out = []
-        while self.connection.pending_events():
-            out.append((now, self.connection.next_event()))
+        """The events read so far or within timeout seconds, each with the
+        instant it was read."""
+        with self.condition:
+            if not self.arrived:
+                self.condition.wait(max(0.0, timeout))
+            out, self.arrived = self.arrived, []
         return out
 
     def title(self, window):
@@ -273,6 +288,13 @@ class Watcher:
 
     def watch_repaints(self, window):
         self.damages[window.id] = window.damage_create(damage.DamageReportRawRectangles)
+        self.connection.sync()
+
+    def redirect(self):
+        """Every window drawn off screen, so that a window under another is
+        still painted and its repaints still reported."""
+        self.connection.composite_query_version()
+        self.root.composite_redirect_subwindows(composite.RedirectAutomatic)
         self.connection.sync()
 
     def sleep_until(self, instant):
@@ -335,6 +357,166 @@ def measure_memory(programs, watcher, names, runs):
             running.stop()
         watcher.pump(0.3)
     return {name: {kind: summary(values) for kind, values in kinds.items()} for name, kinds in found.items()}
+
+
+# -- idle, counting and tick truth ------------------------------------------
+
+def activity_of(pid):
+    """CPU time of all threads (utime+stime in ms, and the scheduler's own
+    nanosecond count in ms) and their context switches."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    cpu = exact = switches = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            cpu += int(fields[11]) + int(fields[12])  # utime, stime (fields 14 and 15)
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                exact += int(schedstat.read().split()[0])
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                for line in status:
+                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        switches += int(line.split()[1])
+        except FileNotFoundError:  # a thread that ended meanwhile
+            continue
+    return cpu * 1000 / ticks, exact / 1e6, switches
+
+
+def difference(before, after):
+    return tuple(b - a for a, b in zip(before, after))
+
+
+def sample(group):
+    return {id(r): activity_of(r.pid) for r in group}
+
+
+def bursts(events, rect, after, gap=0.03, slack=4):
+    """The instants of the repaints inside rect (give or take `slack`
+    pixels) after `after`: damage reports closer than `gap` to the one before
+    belong to one repaint. A repaint of more (the whole window) is not one of
+    this part."""
+    left, top, width, height = rect
+    out = []
+    last = None
+    for now, x, y, w, h in events:
+        if now < after or x < left - slack or y < top - slack or x + w > left + width + slack or \
+                y + h > top + height + slack:
+            continue
+        if last is None or now - last > gap:
+            out.append(now)
+        last = now
+    return out
+
+
+def tick_figures(events, display, button, clicked, count=60):
+    """From the repaints: the start (the start button's first repaint after
+    the click was sent: press and release come within a millisecond, and the
+    countdown starts on the release), and the ticks against it."""
+    label = bursts(events, display, clicked)
+    presses = bursts(events, button, clicked)
+    if not presses or len(label) < count:
+        return None
+    start = presses[0]
+    label = [t for t in label if t > start]
+    if len(label) < count:
+        return None
+    instants = label[:count]
+    intervals = [b - a for a, b in zip([start] + instants, instants)]
+    offsets = [(t - start - k) * 1000 for k, t in enumerate(instants, 1)]
+    return {"first": (instants[0] - start) * 1000, "drift": offsets[-1],
+            "worst": max(abs(i - 1) for i in intervals) * 1000, "mean": statistics.mean(offsets)}
+
+
+def start_linux_countdown(desktop, running):
+    """A one-hour countdown, typed and clicked with real input."""
+    window = running.window.id
+    desktop.run("xdotool", "windowraise", str(window))
+    x, y, _, _ = desktop.geometry(window)
+    desktop.click(x + QT_HOURS[0], y + QT_HOURS[1])
+    desktop.keys("ctrl+a")
+    desktop.type("1")
+    # The pointer onto the button first, so that its hover repaint is over
+    # before the click.
+    desktop.run("xdotool", "mousemove", "--sync", str(x + QT_START[0]), str(y + QT_START[1]))
+    time.sleep(0.2)
+    before = time.monotonic()
+    desktop.run("xdotool", "click", "1")
+    return before
+
+
+def measure_activity(programs, watcher, runs):
+    """`runs` of each program at once in one display: idle for 10 s, then a
+    countdown started in every Velmora and 10 s of counting beside the
+    floors' 1 s timers, then on to 60 ticks of each."""
+    watcher.redirect()
+    kinds = [("velmora", ()), ("floor-qt-controls", ()), ("floor-qt-minimal-count", ("--count",)),
+             ("Velmora.exe", ()), ("floor-win32.exe", ()), ("floor-win32.exe-count", ("count",))]
+    group = []
+    for _ in range(runs):
+        for kind, arguments in kinds:
+            running = programs.start(kind.replace("-count", ""), *arguments)
+            running.kind = kind
+            group.append(running)
+    watcher.wait_mapped(group, timeout=120)
+    for running in group:
+        if running.kind in ("velmora", "Velmora.exe"):
+            watcher.watch_repaints(running.window)
+    watcher.pump(3.0)  # whatever a start leaves to do afterwards
+
+    before = sample(group)
+    watcher.pump(10.0)
+    idle = {id(r): d for r, d in ((r, difference(before[id(r)], activity_of(r.pid))) for r in group)}
+
+    clicked = {}
+    for running in group:
+        if running.kind == "velmora":
+            clicked[id(running)] = start_linux_countdown(programs.desktop, running)
+            watcher.pump(0.05)
+    wine_clicked = time.monotonic()
+    wine_display, wine_button, started = programs.drive_wine()
+    if started != runs:
+        raise RuntimeError(f"a countdown started in {started} of {runs} Velmora.exe windows")
+    for running in group:
+        if running.kind == "Velmora.exe":
+            clicked[id(running)] = wine_clicked
+    watcher.pump(1.0)
+    counting_from = time.monotonic()
+    before = sample(group)
+    watcher.pump(10.0)
+    counting = {id(r): difference(before[id(r)], activity_of(r.pid)) for r in group}
+    watcher.sleep_until(max(clicked.values()) + 62.0)
+    log(f"bench: counting measured from {counting_from - max(clicked.values()):.1f} s after the last start")
+
+    results = {"idle": {}, "counting": {}}
+    for phase, data, members in [("idle", idle, ("velmora", "floor-qt-controls", "floor-qt-minimal-count",
+                                                 "Velmora.exe", "floor-win32.exe")),
+                                 ("counting", counting, ("velmora", "floor-qt-minimal-count", "Velmora.exe",
+                                                         "floor-win32.exe-count"))]:
+        for kind in members:
+            values = [data[id(r)] for r in group if r.kind == kind]
+            results[phase][kind] = {"cpu_ms": summary([v[0] for v in values]),
+                                    "cpu_exact_ms": summary([v[1] for v in values]),
+                                    "switches": summary([v[2] for v in values])}
+    ticks = {}
+    for kind, display, button in [("velmora", QT_DISPLAY, QT_BUTTON), ("Velmora.exe", wine_display, wine_button)]:
+        figures = []
+        for running in group:
+            if running.kind != kind:
+                continue
+            events = watcher.damaged.get(running.window.id, [])
+            found = tick_figures(events, display, button, clicked[id(running)])
+            if found is None or os.environ.get("VELMORA_BENCH_DUMP"):
+                if os.environ.get("VELMORA_BENCH_DUMP"):
+                    with open(os.environ["VELMORA_BENCH_DUMP"] + f".{kind}.{len(figures)}", "w") as dump:
+                        json.dump({"clicked": clicked[id(running)], "display": display, "button": button,
+                                   "events": events}, dump)
+            if found is None:
+                raise RuntimeError(f"{kind}: 60 ticks were not seen in its repaints ({len(events)} reports)")
+            figures.append(found)
+        ticks[kind] = {key: summary([f[key] for f in figures]) for key in ("first", "drift", "worst", "mean")}
+    for running in group:
+        running.stop()
+    return results, ticks
 
 
 # -- files -----------------------------------------------------------------
@@ -405,6 +587,9 @@ def main():
             results["memory"] = measure_memory(
                 programs, watcher, ["velmora", "floor-qt-minimal", "floor-qt-controls", "Velmora.exe",
                                     "floor-win32.exe"], arguments.runs)
+        if "counting" in only:
+            log("bench: idle, counting and tick truth (about 90 s)")
+            results["activity"], results["ticks"] = measure_activity(programs, watcher, arguments.runs)
         used = programs.power_actions()
         results["power_actions"] = used
         if used:

@@ -89,19 +89,38 @@ def memory(results, out):
                       "ratio and goal"], rows))
 
 
+def activity_goals(data):
+    idle = data["idle"]
+    for key in ("velmora", "Velmora.exe"):
+        if key in idle:
+            worst = idle[key]["switches"]["max"]
+            idle[key]["goal"] = f"0 wake-ups: {verdict(worst == 0)}"
+    counting = data["counting"]
+    for key, floor in (("velmora", "floor-qt-minimal-count"), ("Velmora.exe", "floor-win32.exe-count")):
+        if key in counting and floor in counting:
+            ours, theirs = counting[key], counting[floor]
+            ok = ours["switches"]["median"] <= theirs["switches"]["median"] and \
+                ours["cpu_exact_ms"]["median"] <= theirs["cpu_exact_ms"]["median"]
+            counting[key]["goal"] = (f"wake-ups {ratio(ours['switches']['median'], theirs['switches']['median']):.2f}x, "
+                                     f"CPU {ratio(ours['cpu_exact_ms']['median'], theirs['cpu_exact_ms']['median']):.2f}x "
+                                     f"the floor; goal <= the floor's: {verdict(ok)}")
+
+
 def activity(results, out):
     data = results["activity"]
+    activity_goals(data)
     for phase, title in [("idle", "Idle: the window up, nothing running, 10 s"),
                          ("counting", "Counting: a countdown running, 10 s")]:
         rows = []
         for key, stats in data[phase].items():
-            cpu, switches = stats["cpu_ms"], stats["switches"]
-            rows.append([name(key), *figure(cpu, 0), *figure(switches, 0), stats.get("goal", "")])
+            cpu, exact, switches = stats["cpu_ms"], stats["cpu_exact_ms"], stats["switches"]
+            rows.append([name(key), *figure(cpu, 0), *figure(exact, 1), *figure(switches, 0), stats.get("goal", "")])
         out.append(f"### {title}\n")
-        out.append("CPU time is utime+stime of all threads (ms, at the kernel's 10 ms tick); wake-ups are the "
-                   "voluntary and involuntary context switches of all threads.\n")
-        out.append(table(["program", "CPU median", "CPU min", "CPU max", "wake-ups median", "wake-ups min",
-                          "wake-ups max", "goal"], rows))
+        out.append("CPU: utime+stime of all threads (ms, counted in the kernel's 10 ms ticks); exact CPU: the "
+                   "scheduler's run time of all threads (schedstat, ms); wake-ups: the voluntary and involuntary "
+                   "context switches of all threads.\n")
+        out.append(table(["program", "CPU median", "min", "max", "exact CPU median", "min", "max",
+                          "wake-ups median", "min", "max", "goal"], rows))
         out.append("")
 
 
@@ -109,13 +128,17 @@ def ticks(results, out):
     data = results["ticks"]
     rows = []
     for key, stats in data.items():
-        rows.append([name(key), *figure(stats["first"], 2), *figure(stats["drift"], 2), *figure(stats["worst"], 2),
-                     stats.get("goal", "")])
+        ok = stats["first"]["min"] >= 1000 and abs(stats["drift"]["max"]) <= 3 and abs(stats["drift"]["min"]) <= 3
+        goal = f"first never early, drift <= 3 ms in every run: {verdict(ok)}"
+        rows.append([name(key), *figure(stats["first"], 2), *figure(stats["drift"], 2), *figure(stats["mean"], 2),
+                     *figure(stats["worst"], 2), goal])
     out.append("### Tick truth: 60 ticks against CLOCK_MONOTONIC, from the display's repaints (ms)\n")
-    out.append("first: the first tick's distance from the start (must be >= 1000); drift: tick 60's distance "
-               "from start + 60 s; worst: the largest deviation of one interval from 1000 ms.\n")
-    out.append(table(["program", "first median", "first min", "first max", "drift median", "drift min", "drift max",
-                      "worst median", "worst min", "worst max", "goal"], rows))
+    out.append("The start is the start button's repaint after the click, each tick the display's repaint. first: "
+               "the first tick's distance from the start (must be >= 1000); drift: tick 60's distance from start + "
+               "60 s; mean: the mean of tick k's distance from start + k s over the 60 ticks; worst: the largest "
+               "deviation of one interval from 1000 ms.\n")
+    out.append(table(["program", "first median", "min", "max", "drift median", "min", "max", "mean median", "min",
+                      "max", "worst median", "min", "max", "goal"], rows))
 
 
 def size(results, out):

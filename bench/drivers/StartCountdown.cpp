@@ -2,8 +2,8 @@
 // Starts a one-hour countdown in every shown Velmora.exe window of this Wine
 // prefix that has not started one yet, through the same window messages a
 // user's typing and click send, and prints one line per window: the
-// display's rectangle inside the window (left top width height), which is
-// where the benchmark watches the ticks' repaints.
+// rectangles inside the window (left top width height) of the display and
+// of the start button, where the benchmark watches the repaints.
 #include <windows.h>
 
 #include <algorithm>
@@ -58,12 +58,14 @@ int wmain() {
       return ra.left < rb.left;
     });
     SendMessageW(fields[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1"));
-    RECT window, label;
+    RECT window, label, button;
     GetWindowRect(form, &window);
     GetWindowRect(display, &label);
+    GetWindowRect(start, &button);
     SendMessageW(start, BM_CLICK, 0, 0);
-    std::printf("%ld %ld %ld %ld\n", label.left - window.left, label.top - window.top, label.right - label.left,
-                label.bottom - label.top);
+    std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", label.left - window.left, label.top - window.top,
+                label.right - label.left, label.bottom - label.top, button.left - window.left,
+                button.top - window.top, button.right - button.left, button.bottom - button.top);
     ++started;
   }
   std::fflush(stdout);
