@@ -13,7 +13,8 @@ runs out during a measurement, and the fakes are there anyway.
 
 Times are taken from the X server's own notifications (map events seen
 through a SubstructureNotify selection on the root window, repaints through
-XDamage), never by polling.
+XDamage), never by polling. With VELMORA_BENCH_DUMP=PATH the repaints seen of
+each Velmora window are written to PATH.KIND.N, to see why ticks were missed.
 """
 import argparse
 import json
