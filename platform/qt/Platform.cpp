@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/Platform.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QScreen>
@@ -114,11 +116,17 @@ std::optional<std::string> QtPlatform::LoadResource(const text::String& type, co
 
 QIcon QtPlatform::IconResource(const controls::Icon& icon) {
   std::optional<std::string> bytes = LoadResource(u"PNG", icon.resourceName);
-  QPixmap pixmap;
-  if (!bytes || !pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()))) {
-    return QIcon();
-  }
-  return QIcon(pixmap);
+  if (!bytes) return QIcon();
+  QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+  QBuffer buffer(&data);
+  // The resource is a PNG: read by Qt's own PNG reader alone. Asked to
+  // detect the format (even with the format named), Qt first loads every
+  // image plugin and its libraries to ask whether they take it.
+  QImageReader reader(&buffer, "png");
+  reader.setAutoDetectImageFormat(false);
+  const QImage image = reader.read();
+  if (image.isNull()) return QIcon();
+  return QIcon(QPixmap::fromImage(image));
 }
 
 int QtPlatform::Scaled(const controls::Control& control, int length) const {
