@@ -115,7 +115,13 @@ std::optional<std::string> QtPlatform::LoadResource(const text::String& type, co
 }
 
 QIcon QtPlatform::IconResource(const controls::Icon& icon) {
-  std::optional<std::string> bytes = LoadResource(u"PNG", icon.resourceName);
+  auto known = icons_.find(icon.resourceName);
+  if (known != icons_.end()) return known->second;
+  return icons_[icon.resourceName] = DecodeIcon(icon.resourceName);
+}
+
+QIcon QtPlatform::DecodeIcon(const text::String& name) {
+  std::optional<std::string> bytes = LoadResource(u"PNG", name);
   if (!bytes) return QIcon();
   QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
   QBuffer buffer(&data);

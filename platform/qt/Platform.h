@@ -27,7 +27,8 @@ class QtPlatform : public controls::Platform {
   QtOs& System() { return system_; }
   WindowRegistry& Windows() { return windows_; }
 
-  // The program's image resource, or a null icon.
+  // The program's image resource, or a null icon; each is decoded once
+  // (the window and the tray icon show the same one).
   QIcon IconResource(const controls::Icon& icon);
   // The screen's pixels for a length laid out at the form's pixels per inch.
   int Scaled(const controls::Control& control, int length) const;
@@ -58,6 +59,7 @@ class QtPlatform : public controls::Platform {
 
  private:
   void FocusChanged(QWidget* now);
+  QIcon DecodeIcon(const text::String& name);
   QString ShortcutIcon();
 
   std::unique_ptr<QApplication> ownApplication_;
@@ -69,6 +71,7 @@ class QtPlatform : public controls::Platform {
   QtOs system_;
   std::map<const controls::Control*, ControlPeer*> peers_;
   std::map<const QWidget*, controls::Control*> controlOfWidget_;
+  std::map<text::String, QIcon> icons_;
   // Ends the platform's connections to the application with the platform.
   QObject connections_;
 };
