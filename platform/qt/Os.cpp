@@ -54,13 +54,15 @@ class DesktopEntryLink : public os::ShellLink {
       return error == EACCES || error == EPERM || error == EROFS ? os::kEAccessDenied : os::kEFail;
     }
     // GNOME also wants it marked trusted; that needs gio and a session bus,
-    // and the entry is saved either way, so its outcome is not awaited.
-    ProcessLauncher& launcher = system_.Launcher();
-    const QString gio = launcher.FindTool(QStringLiteral("gio"));
-    if (!gio.isEmpty()) {
+    // and the entry is saved either way, so its outcome is not awaited. The
+    // entry is saved while the program starts: gio is started once the
+    // event loop runs, so the window is not kept waiting for the child.
+    system_.Later([&launcher = system_.Launcher(), path] {
+      const QString gio = launcher.FindTool(QStringLiteral("gio"));
+      if (gio.isEmpty()) return;
       launcher.StartDetached(gio, {QStringLiteral("set"), path, QStringLiteral("metadata::trusted"),
                                    QStringLiteral("true")});
-    }
+    });
     return os::kSOk;
   }
 
@@ -73,6 +75,14 @@ class DesktopEntryLink : public os::ShellLink {
 
 QtOs::QtOs(ProcessLauncher& launcher, WindowRegistry& windows)
     : sessionId([] { return qEnvironmentVariable("XDG_SESSION_ID"); }), launcher_(launcher), windows_(windows) {}
+
+void QtOs::Later(std::function<void()> work) {
+  if (QCoreApplication::instance() == nullptr) {
+    work();
+    return;
+  }
+  QMetaObject::invokeMethod(&later_, std::move(work), Qt::QueuedConnection);
+}
 
 QString UserHome() {
   const QString home = qEnvironmentVariable("HOME");

@@ -5,6 +5,7 @@
 // web addresses go to the desktop's own tools (systemctl, loginctl, shutdown,
 // xdg-open, found on PATH), the shell link is a Desktop Entry, the desktop is
 // the XDG desktop folder, and windows are the registry's.
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -38,6 +39,10 @@ class QtOs : public os::OperatingSystem {
   std::function<QString()> shortcutIcon;
 
   ProcessLauncher& Launcher() { return launcher_; }
+  // Runs work when the event loop next has its turn (at once where there is
+  // no application); work still waiting when the system object ends is
+  // dropped.
+  void Later(std::function<void()> work);
   // The session that logging off ends: sessionId's, or where the desktop
   // does not pass that on (GNOME, MATE and Cinnamon start programs under the
   // user's service manager), the user's graphical session as logind knows
@@ -65,6 +70,7 @@ class QtOs : public os::OperatingSystem {
  private:
   ProcessLauncher& launcher_;
   WindowRegistry& windows_;
+  QObject later_;
 };
 
 }  // namespace qtplatform

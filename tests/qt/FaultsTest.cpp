@@ -148,6 +148,8 @@ class FaultsTest : public QObject {
 
  private slots:
   void init() {
+    // What an earlier test left for the event loop reaches its own recorder.
+    QCoreApplication::processEvents();
     recorder_ = RecordingLauncher();
     savedPath_ = qgetenv("PATH");
     recordingSystem_.shortcutIcon = [] { return QStringLiteral("velmora"); };
@@ -226,6 +228,7 @@ class FaultsTest : public QObject {
       QCOMPARE(left, setUp == QStringLiteral("entry-folder") ? QStringList{"Velmora.desktop"} : QStringList{});
       QFile::setPermissions(desktop, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    QCoreApplication::processEvents();
     QCOMPARE(recorder_.started.size(), std::size_t{0});  // nothing to mark trusted
   }
 

@@ -56,6 +56,8 @@ class QtOsTest : public QObject {
   }
   void cleanupTestCase() { qputenv("HOME", savedHome_); }
   void init() {
+    // What an earlier test left for the event loop reaches its own recorder.
+    QCoreApplication::processEvents();
     launcher_ = RecordingLauncher();
     system_.sessionId = [] { return QStringLiteral("c7"); };
     system_.shortcutIcon = [] { return QStringLiteral("velmora"); };
@@ -195,8 +197,13 @@ class QtOsTest : public QObject {
     struct stat status {};
     QCOMPARE(::stat(path.toLocal8Bit().constData(), &status), 0);
     QCOMPARE(status.st_mode & 07777, 0755u);
-    // Marked trusted after each save, without waiting for gio.
+    // Marked trusted after each save, once the event loop has its turn (the
+    // window is not kept waiting for gio), and without waiting for gio.
+    QCOMPARE(launcher_.started.size(), std::size_t{0});
+    QCoreApplication::processEvents();
     QCOMPARE(launcher_.started.size(), std::size_t{2});
+    QCOMPARE(launcher_.started[0].program, QStringLiteral("/fake/bin/gio"));
+    QCOMPARE(launcher_.started[0].arguments, (QStringList{"set", path, "metadata::trusted", "true"}));
     QCOMPARE(launcher_.started[1].program, QStringLiteral("/fake/bin/gio"));
     QCOMPARE(launcher_.started[1].arguments,
              (QStringList{"set", path, "metadata::trusted", "true"}));
@@ -208,6 +215,7 @@ class QtOsTest : public QObject {
     QCOMPARE(SaveLink(desktop.filePath(QStringLiteral("Velmora.desktop")), QStringLiteral("/usr/bin/velmora"),
                       QStringLiteral("/usr/bin/")),
              QStringLiteral("ok"));
+    QCoreApplication::processEvents();
     QCOMPARE(launcher_.started.size(), std::size_t{0});
   }
 
@@ -219,6 +227,7 @@ class QtOsTest : public QObject {
     QCOMPARE(SaveLink(desktop.filePath(QStringLiteral("missing/Velmora.desktop")), QStringLiteral("/usr/bin/velmora"),
                       QString()),
              QStringLiteral("failed"));
+    QCoreApplication::processEvents();
     QCOMPARE(launcher_.started.size(), std::size_t{0});
   }
 
