@@ -26,6 +26,18 @@ void FreeTextSpinBox::stepBy(int steps) {
 
 namespace {
 
+// A label that says when it is about to be seen.
+class ShownLabel : public QLabel {
+ public:
+  explicit ShownLabel(QWidget* parent) : QLabel(parent) {}
+  std::function<void()> shown;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    if (shown) shown();
+    QLabel::showEvent(event);
+  }
+};
 
 class ButtonPeer : public ControlPeer {
  public:
@@ -50,8 +62,8 @@ class ButtonPeer : public ControlPeer {
 class LabelPeer : public ControlPeer {
  public:
   LabelPeer(QtPlatform& platform, controls::Label& label)
-      : ControlPeer(platform, label, MakeWidget<QLabel>(platform, label)), label_(label) {
-    auto* qlabel = static_cast<QLabel*>(Widget());
+      : ControlPeer(platform, label, MakeWidget<ShownLabel>(platform, label)), label_(label) {
+    auto* qlabel = static_cast<ShownLabel*>(Widget());
     Qt::Alignment horizontal = label.TextAlignment() == controls::Alignment::Center ? Qt::AlignHCenter
                                : label.TextAlignment() == controls::Alignment::Right ? Qt::AlignRight
                                                                                       : Qt::AlignLeft;
@@ -60,6 +72,9 @@ class LabelPeer : public ControlPeer {
     // itself would only show as a patch where the group box's own frame
     // shades its inside.
     qlabel->setAutoFillBackground(false);
+    qlabel->shown = [this] {
+      if (fitPending_) FitToCaption();
+    };
     ShowAsDescribed();
     ShowCaption();
   }
@@ -70,14 +85,21 @@ class LabelPeer : public ControlPeer {
 
  private:
   void ShowCaption() {
-    auto* qlabel = static_cast<QLabel*>(Widget());
-    QString caption = ToQString(label_.Caption());
-    qlabel->setText(caption);
-    // The label's own rule, with the caption measured in the label's font
-    // (trailing spaces included, as the label draws them).
+    static_cast<QLabel*>(Widget())->setText(ToQString(label_.Caption()));
     if (!label_.AutoSize()) return;
+    // Measuring needs the font's glyphs, which a label on a page not shown
+    // yet (or a hidden one) may be the only user of: it is fitted when it
+    // is about to be seen, before it is painted.
+    fitPending_ = true;
+    if (Widget()->isVisible()) FitToCaption();
+  }
+  // The label's own rule, with the caption measured in the label's font
+  // (trailing spaces included, as the label draws them).
+  void FitToCaption() {
+    fitPending_ = false;
+    auto* qlabel = static_cast<QLabel*>(Widget());
     QFontMetrics metrics(qlabel->font());
-    controls::TextExtent extent{metrics.horizontalAdvance(caption), metrics.height()};
+    controls::TextExtent extent{metrics.horizontalAdvance(qlabel->text()), metrics.height()};
     const controls::Bounds& described = label_.BoundsRect();
     auto scaled = [this](int length) { return platform_.Scaled(label_, length); };
     controls::Bounds fitted = label_.FitToText(
@@ -85,6 +107,7 @@ class LabelPeer : public ControlPeer {
     qlabel->setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
   }
   controls::Label& label_;
+  bool fitPending_ = false;
 };
 
 class EditPeer : public ControlPeer {

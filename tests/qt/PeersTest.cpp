@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
+#include <tuple>
 
 #include "controls/Timer.h"
 #include "platform/qt/Controls.h"
@@ -242,21 +243,22 @@ class PeersTest : public QObject {
   }
 
   void autoSizedLabelsFitTheirCaptionsAndGroupBoxesFillTheirPages() {
-    for (const controls::Label* label : {Form1->Label2, Form1->Label3}) {
-      QLabel* widget = WidgetOf<QLabel>(label);
-      QFontMetrics metrics(widget->font());
-      QVERIFY2(widget->width() >= metrics.horizontalAdvance(widget->text()), qPrintable(ToQString(label->Name())));
-      QVERIFY2(widget->height() >= metrics.height(), qPrintable(ToQString(label->Name())));
-    }
     QVERIFY(WidgetOf<QLabel>(Form1->Label2)->text().endsWith(QLatin1Char(' ')));
     QCOMPARE(WidgetOf<QLabel>(Form1->Label1)->size(), QSize(222, 42));  // no auto-size
-    // A page is laid out once it is shown.
-    for (auto [group, page] : {std::pair{Form1->GroupBox2, Form1->TabSheet1}, std::pair{Form1->GroupBox1, Form1->TabSheet2}}) {
+    // A page is laid out once it is shown, with its auto-sized labels
+    // fitted to their captions.
+    for (auto [group, page, label] : {std::tuple{Form1->GroupBox2, Form1->TabSheet1, Form1->Label3},
+                                      std::tuple{Form1->GroupBox1, Form1->TabSheet2, Form1->Label2}}) {
       Form1->PageControl1->SetActivePage(page);
       QWidget* box = WidgetOf<QWidget>(group);
       QVERIFY(QTest::qWaitFor([box] { return box->isVisible(); }));
       QTRY_COMPARE(box->geometry(), box->parentWidget()->rect());
       QVERIFY(box->parentWidget()->height() > 0);
+      QLabel* widget = WidgetOf<QLabel>(label);
+      QVERIFY(widget->isVisible());
+      QFontMetrics metrics(widget->font());
+      QVERIFY2(widget->width() >= metrics.horizontalAdvance(widget->text()), qPrintable(ToQString(label->Name())));
+      QVERIFY2(widget->height() >= metrics.height(), qPrintable(ToQString(label->Name())));
     }
   }
 
