@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Window.h"
 
+#include <unordered_map>
+
 namespace win32 {
 
 namespace {
 
-constexpr wchar_t kPeerProperty[] = L"VelmoraPeer";
+// Which peer answers for which window. Kept in the process rather than as a
+// window property: a property is read through the window server, and every
+// notification, colour request and paint looks its peer up.
+std::unordered_map<HWND, WindowPeer*>& Peers() {
+  static std::unordered_map<HWND, WindowPeer*> peers;
+  return peers;
+}
 
 LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
@@ -63,7 +71,12 @@ void RegisterWindowClasses() {
 }
 
 WindowPeer::~WindowPeer() {
-  if (window_ != nullptr) RemovePropW(window_.get(), kPeerProperty);
+  // Before the windows go: nothing they say on the way out reaches a peer
+  // that is half gone.
+  for (HWND window : routed_) {
+    auto it = Peers().find(window);
+    if (it != Peers().end() && it->second == this) Peers().erase(it);
+  }
 }
 
 void WindowPeer::Adopt(HWND window) {
@@ -72,7 +85,9 @@ void WindowPeer::Adopt(HWND window) {
 }
 
 void WindowPeer::Route(HWND window) {
-  if (window != nullptr) SetPropW(window, kPeerProperty, this);
+  if (window == nullptr) return;
+  Peers()[window] = this;
+  routed_.push_back(window);
 }
 
 HBRUSH WindowPeer::ControlColour(HDC dc) {
@@ -82,7 +97,9 @@ HBRUSH WindowPeer::ControlColour(HDC dc) {
 }
 
 WindowPeer* PeerOf(HWND window) {
-  return window != nullptr ? static_cast<WindowPeer*>(GetPropW(window, kPeerProperty)) : nullptr;
+  if (window == nullptr) return nullptr;
+  auto it = Peers().find(window);
+  return it != Peers().end() ? it->second : nullptr;
 }
 
 bool RouteToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "controls/Component.h"
 #include "platform/win32/Handles.h"
@@ -71,6 +72,8 @@ class WindowPeer : public controls::ComponentPeer {
 
  private:
   UniqueWindow window_;
+  // Every window this peer answers for.
+  std::vector<HWND> routed_;
 };
 
 // The peer answering for a native window, or null.
