@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/ControlPeer.h"
@@ -129,13 +130,21 @@ class LabelPeer : public ControlPeer {
 
  private:
   // The label's own rule, with the caption measured in the label's font.
+  // A label that keeps its described size needs no measuring, and a place
+  // that did not change is not set again: the countdown's display gets a
+  // new caption every second.
   void FitToCaption() {
     const Scale& scale = form_.Scaling();
     const controls::Bounds& described = label_.BoundsRect();
     controls::Bounds placed{scale(described.left), scale(described.top), scale(described.width),
                             scale(described.height)};
-    controls::Bounds fitted = label_.FitToText(placed, MeasureCaption());
+    controls::Bounds fitted = label_.AutoSize() ? label_.FitToText(placed, MeasureCaption()) : placed;
+    if (shownAt_ && SamePlace(*shownAt_, fitted)) return;
     MoveWindow(Window(), fitted.left, fitted.top, fitted.width, fitted.height, TRUE);
+    shownAt_ = fitted;
+  }
+  static bool SamePlace(const controls::Bounds& a, const controls::Bounds& b) {
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
   }
   controls::TextExtent MeasureCaption() const {
     std::wstring caption = Wide(label_.Caption());
@@ -152,6 +161,8 @@ class LabelPeer : public ControlPeer {
   }
 
   controls::Label& label_;
+  // Where the label was last put, in the parent's pixels.
+  std::optional<controls::Bounds> shownAt_;
 };
 
 class EditPeer : public ControlPeer {

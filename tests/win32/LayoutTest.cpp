@@ -60,6 +60,34 @@ TEST_F(Layout, TheCountdownDisplayKeepsItsDescribedSize) {
   EXPECT_EQ(client.bottom, MulDiv(42, dpi, 96));
 }
 
+// A new caption refits an auto-sized label, wider and back, and leaves the
+// countdown's display where it is.
+TEST_F(Layout, ANewCaptionRefitsOnlyAnAutoSizedLabel) {
+  struct Case {
+    controls::Label* label;
+    const char16_t* caption;
+  };
+  for (const Case& c : {Case{Form1->Label3, u"时分秒 时分秒 时分秒 时分秒 时分秒 时分秒 时分秒"},
+                        Case{Form1->Label1, u"9999:60:60"}}) {
+    HWND window = WindowOf(c.label);
+    std::string name = text::ToUtf8(c.label->Name());
+    const RECT before = RectIn(window, GetParent(window));
+    const text::String original = c.label->Caption();
+    c.label->SetCaption(c.caption);
+    Pump();
+    const RECT changed = RectIn(window, GetParent(window));
+    c.label->SetCaption(original);
+    Pump();
+    const RECT after = RectIn(window, GetParent(window));
+    if (c.label->AutoSize()) {
+      EXPECT_GT(changed.right - changed.left, before.right - before.left) << name << " did not grow";
+    } else {
+      EXPECT_TRUE(EqualRect(&changed, &before)) << name << " moved";
+    }
+    EXPECT_TRUE(EqualRect(&after, &before)) << name << " is not back where it was";
+  }
+}
+
 TEST_F(Layout, EachGroupBoxTakesItsPagesClientArea) {
   struct Case {
     const controls::Component* groupBox;
