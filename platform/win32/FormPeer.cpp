@@ -62,9 +62,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 FormPeer::FormPeer(controls::Form& form, HWND applicationWindow, bool ownTaskbarButton)
     : form_(form),
-      scale_{SystemDpi(), form.PixelsPerInch() > 0 ? form.PixelsPerInch() : 96},
-      bigIcon_(L"MAINICON", GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)),
-      smallIcon_(L"MAINICON", GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)) {
+      scale_{SystemDpi(), form.PixelsPerInch() > 0 ? form.PixelsPerInch() : 96} {
   RegisterWindowClasses();
   DWORD style = FormStyle(form);
   DWORD exStyle = WS_EX_CONTROLPARENT | (ownTaskbarButton ? WS_EX_APPWINDOW : 0);
@@ -84,8 +82,9 @@ FormPeer::FormPeer(controls::Form& form, HWND applicationWindow, bool ownTaskbar
   Adopt(window);
   const StyleColours& colours = CurrentStyleColours();
   if (colours.Applied()) ColourTitleBar(window, colours.Colours().window, colours.Colours().windowText);
-  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
-  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
+  const ProgramImages& images = SharedProgramImages();
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(images.icon));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(images.smallIcon));
 }
 
 FormPeer::~FormPeer() {

@@ -59,8 +59,6 @@ class FormPeer : public WindowPeer {
   controls::Form& form_;
   Scale scale_;
   std::map<std::wstring, UniqueFont> fonts_;
-  IconHandle bigIcon_;
-  IconHandle smallIcon_;
   HWND lastFocus_ = nullptr;
   int nextControlId_ = 100;
   bool shown_ = false;

@@ -34,15 +34,17 @@ LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM wParam, LP
 }
 
 void Register(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
+  const ProgramImages& images = SharedProgramImages();
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = ProgramInstance();
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hCursor = images.cursor;
   windowClass.hbrBackground = background;
   windowClass.lpszClassName = name;
-  windowClass.hIcon = LoadIconW(ProgramInstance(), L"MAINICON");
+  windowClass.hIcon = images.icon;
+  windowClass.hIconSm = images.smallIcon;
   RegisterClassExW(&windowClass);
 }
 
@@ -51,6 +53,16 @@ void Register(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
+
+const ProgramImages& SharedProgramImages() {
+  static const ProgramImages images{
+      LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)),
+      LoadIconW(ProgramInstance(), L"MAINICON"),
+      static_cast<HICON>(LoadImageW(ProgramInstance(), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED)),
+  };
+  return images;
+}
 
 StyleColours& CurrentStyleColours() {
   static StyleColours theme;

@@ -25,6 +25,17 @@ inline constexpr wchar_t kTrayIconClass[] = L"VelmoraTrayIcon";
 void RegisterWindowClasses();
 HINSTANCE ProgramInstance();
 
+// The pointer and the program's icon in both sizes, which every class of
+// ours and the form show, loaded once and shared: each load asks the system
+// for its metrics, and a class given no small icon has one made from the
+// large one.
+struct ProgramImages {
+  HCURSOR cursor;
+  HICON icon;
+  HICON smallIcon;
+};
+const ProgramImages& SharedProgramImages();
+
 // The applied style, for every window of the process.
 StyleColours& CurrentStyleColours();
 
