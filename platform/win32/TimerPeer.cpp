@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The timer's peer: a window timer (SetTimer) on a hidden window of its own,
+// The timer's peer: a window timer (SetTimer) on a message-only window of its own,
 // running only while the timer is enabled. Enabling starts a fresh interval.
 #include "platform/win32/TimerPeer.h"
 
@@ -12,9 +12,10 @@ class TimerPeer : public controls::ComponentPeer {
   static constexpr UINT_PTR kTimerId = 1;
 
   explicit TimerPeer(controls::Timer& timer)
-      : timer_(timer), window_(kTimerClass, L"", WS_POPUP, [this](UINT message, WPARAM wParam, LPARAM) {
-          return OnMessage(message, wParam);
-        }) {
+      : timer_(timer),
+        window_(
+            kTimerClass, L"", WS_POPUP, [this](UINT message, WPARAM wParam, LPARAM) { return OnMessage(message, wParam); },
+            HelperWindow::Kind::MessageOnly) {
     Restart();
   }
   ~TimerPeer() override { KillTimer(window_.Get(), kTimerId); }

@@ -167,13 +167,14 @@ bool RouteToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
   }
 }
 
-HelperWindow::HelperWindow(const wchar_t* className, const wchar_t* title, DWORD style, Handler handler)
+HelperWindow::HelperWindow(const wchar_t* className, const wchar_t* title, DWORD style, Handler handler, Kind kind)
     : handler_(std::move(handler)) {
   RegisterWindowClasses();
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
   if (!GetClassInfoExW(ProgramInstance(), className, &existing)) Register(className, Procedure, nullptr);
-  window_.reset(Created(CreateWindowExW(0, className, title, style, 0, 0, 0, 0, nullptr, nullptr, ProgramInstance(), this)));
+  HWND parent = kind == Kind::MessageOnly ? HWND_MESSAGE : nullptr;
+  window_.reset(Created(CreateWindowExW(0, className, title, style, 0, 0, 0, 0, parent, nullptr, ProgramInstance(), this)));
 }
 
 HelperWindow::~HelperWindow() {

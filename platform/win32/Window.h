@@ -95,13 +95,16 @@ WindowPeer* PeerOf(HWND window);
 // style. True when the message was handled (result set).
 bool RouteToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-// A hidden top-level window that hands its messages to a function (the
-// timer's and the tray icon's; top-level, as only those hear broadcasts such
-// as "TaskbarCreated").
+// A hidden window that hands its messages to a function: top-level where it
+// must hear broadcasts such as "TaskbarCreated" (the tray icon's, the
+// application's), else message-only (the timer's), which the system neither
+// places on a screen nor tells the desktop about.
 class HelperWindow {
  public:
   using Handler = std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)>;
-  HelperWindow(const wchar_t* className, const wchar_t* title, DWORD style, Handler handler);
+  enum class Kind { TopLevel, MessageOnly };
+  HelperWindow(const wchar_t* className, const wchar_t* title, DWORD style, Handler handler,
+               Kind kind = Kind::TopLevel);
   ~HelperWindow();
   HelperWindow(const HelperWindow&) = delete;
   HelperWindow& operator=(const HelperWindow&) = delete;
