@@ -6,6 +6,8 @@
 // the event that tells a screen reader a name changed.
 #include "platform/win32/WindowsApi.h"
 
+#include <memory>
+
 #include "os/OperatingSystem.h"
 #include "platform/win32/Handles.h"
 
@@ -29,7 +31,8 @@ class AccessibleName {
   void Clear();
 
   HWND window_;
-  ComPtr<IAccPropServices> services_;
+  // The annotation service, one for every name that lives at a time.
+  std::shared_ptr<ComPtr<IAccPropServices>> services_;
   bool annotated_ = false;
 };
 
