@@ -85,12 +85,14 @@ for _ in $(seq 12); do
   "$run" "$program" >/dev/null 2>&1 &
   pids+=($!)
 done
-# Each writes its shortcut at start-up, shows its window and waits.
+# Each writes its shortcut at start-up, shows its window and waits. Only a
+# shown window counts: the window exists, titled, before the shortcut is
+# written, and a start ended in the middle of its write leaves half a file.
 for _ in $(seq 600); do
-  [ "$(xdotool search --name '^Velmora1\.0\.20140808$' 2>/dev/null | wc -l)" -ge 12 ] && break
+  [ "$(xdotool search --onlyvisible --name '^Velmora1\.0\.20140808$' 2>/dev/null | wc -l)" -ge 12 ] && break
   sleep 0.1
 done
-windows=$(xdotool search --name '^Velmora1\.0\.20140808$' 2>/dev/null | wc -l)
+windows=$(xdotool search --onlyvisible --name '^Velmora1\.0\.20140808$' 2>/dev/null | wc -l)
 alive=0
 for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=$((alive + 1)); done
 for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
