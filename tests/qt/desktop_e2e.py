@@ -208,6 +208,7 @@ class Program:
             env["XDG_SESSION_ID"] = session
         env.update(extra_env or {})
         self.known_windows = set(desktop.search("--classname", "velmora"))
+        marks_before = self.trusted_marks()
         self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         desktop.processes.append(self.process)
         windows = wait_for(lambda: self.process.poll() is not None or
@@ -221,6 +222,14 @@ class Program:
         self.window = windows[0]
         self.x, self.y, width, self.height = desktop.geometry(self.window)
         self.scale = width / 338
+        # A saved entry is marked trusted once the event loop runs, so after
+        # the window is up: wait for that mark, so that what a test records
+        # next is the program's doing and not the start's.
+        if os.path.isfile(os.path.join(home, "Desktop", "Velmora.desktop")):
+            wait_for(lambda: self.trusted_marks() > marks_before, 10)
+
+    def trusted_marks(self):
+        return sum(1 for line in self.lines() if line.startswith("gio set "))
 
     def lines(self):
         try:
