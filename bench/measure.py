@@ -20,6 +20,7 @@ import argparse
 import json
 import os
 import random
+import select
 import shutil
 import signal
 import socket
@@ -139,10 +140,12 @@ class Programs:
             return ["wine", self.paths[name], *arguments], self.wine_env
         return [self.paths[name], *arguments], self.linux_env()
 
-    def start(self, name, *arguments):
+    def start(self, name, *arguments, output=False):
+        """With output, the program's standard output is kept to be read."""
         argv, env = self.command(name, *arguments)
         started = time.monotonic()
-        process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE if output else subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, text=output)
         self.desktop.processes.append(process)
         return Running(name, self.titles[name], process, started)
 
@@ -175,6 +178,13 @@ class Running:
     @property
     def pid(self):
         return self.process.pid
+
+    def line(self, timeout=10):
+        """The next line the program printed."""
+        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
+        if not ready:
+            raise RuntimeError(f"{self.name} printed nothing in {timeout} s")
+        return self.process.stdout.readline()
 
     def stop(self):
         if self.process.poll() is None:
@@ -428,17 +438,29 @@ def tick_figures(events, display, button, clicked, count=60):
             "worst": max(abs(i - 1) for i in intervals) * 1000, "mean": statistics.mean(offsets)}
 
 
-def start_linux_countdown(desktop, running):
+def floor_places(running):
+    """Where the counting floor's display, hours field and start button are:
+    it prints "display X Y W H hours X Y W H start X Y W H" once shown."""
+    words = running.line().split()
+    rects = {words[i]: tuple(int(v) for v in words[i + 1:i + 5]) for i in range(0, len(words), 5)}
+    hours, start = rects["hours"], rects["start"]
+    # The same points of the field and the button as in the program's window.
+    return {"display": rects["display"], "button": start,
+            "hours": (hours[0] + QT_HOURS[0] - 4 - 60, hours[1] + QT_HOURS[1] - 27 - 34),
+            "start": (start[0] + QT_START[0] - 4 - 60, start[1] + QT_START[1] - 27 - 154)}
+
+
+def start_linux_countdown(desktop, running, hours=QT_HOURS, start=QT_START):
     """A one-hour countdown, typed and clicked with real input."""
     window = running.window.id
     desktop.run("xdotool", "windowraise", str(window))
     x, y, _, _ = desktop.geometry(window)
-    desktop.click(x + QT_HOURS[0], y + QT_HOURS[1])
+    desktop.click(x + hours[0], y + hours[1])
     desktop.keys("ctrl+a")
     desktop.type("1")
     # The pointer onto the button first, so that its hover repaint is over
     # before the click.
-    desktop.run("xdotool", "mousemove", "--sync", str(x + QT_START[0]), str(y + QT_START[1]))
+    desktop.run("xdotool", "mousemove", "--sync", str(x + start[0]), str(y + start[1]))
     time.sleep(0.2)
     before = time.monotonic()
     desktop.run("xdotool", "click", "1")
@@ -450,17 +472,27 @@ def measure_activity(programs, watcher, runs):
     countdown started in every Velmora and 10 s of counting beside the
     floors' 1 s timers, then on to 60 ticks of each."""
     watcher.redirect()
-    kinds = [("velmora", ()), ("floor-qt-controls", ()), ("floor-qt-minimal-count", ("--count",)),
-             ("Velmora.exe", ()), ("floor-win32.exe", ()), ("floor-win32.exe-count", ("count",))]
+    kinds = [("velmora", ()), ("floor-qt-controls", ()), ("floor-qt-controls-count", ("--count",)),
+             ("floor-qt-minimal-count", ("--count",)), ("Velmora.exe", ()), ("floor-win32.exe", ()),
+             ("floor-win32.exe-count", ("count",))]
+    # Counted down like the program: a countdown started by the same input,
+    # its ticks seen in the same repaints.
+    started_like_velmora = ("velmora", "floor-qt-controls-count")
     group = []
     for _ in range(runs):
         for kind, arguments in kinds:
-            running = programs.start(kind.replace("-count", ""), *arguments)
+            running = programs.start(kind.replace("-count", ""), *arguments,
+                                     output=kind == "floor-qt-controls-count")
             running.kind = kind
             group.append(running)
     watcher.wait_mapped(group, timeout=120)
+    places = {"velmora": {"display": QT_DISPLAY, "button": QT_BUTTON, "hours": QT_HOURS, "start": QT_START}}
     for running in group:
-        if running.kind in ("velmora", "Velmora.exe"):
+        if running.kind == "floor-qt-controls-count":
+            found = floor_places(running)
+            if places.setdefault(running.kind, found) != found:
+                raise RuntimeError(f"the counting floor's controls moved between instances: {found}")
+        if running.kind in started_like_velmora + ("Velmora.exe",):
             watcher.watch_repaints(running.window)
     watcher.pump(3.0)  # whatever a start leaves to do afterwards
 
@@ -469,9 +501,14 @@ def measure_activity(programs, watcher, runs):
     idle = {id(r): d for r, d in ((r, difference(before[id(r)], activity_of(r.pid))) for r in group)}
 
     clicked = {}
-    for running in group:
-        if running.kind == "velmora":
-            clicked[id(running)] = start_linux_countdown(programs.desktop, running)
+    # The floors first, so the pointer is left on a Velmora's start button as
+    # it was before the floor counted: left a few pixels away, over the Wine
+    # windows, Velmora.exe's start button was seen repainting only together
+    # with another button, and its start was missed.
+    for running in sorted(group, key=lambda r: r.kind == "velmora"):
+        if running.kind in started_like_velmora:
+            where = places[running.kind]
+            clicked[id(running)] = start_linux_countdown(programs.desktop, running, where["hours"], where["start"])
             watcher.pump(0.05)
     wine_clicked = time.monotonic()
     wine_display, wine_button, started = programs.drive_wine()
@@ -491,7 +528,8 @@ def measure_activity(programs, watcher, runs):
     results = {"idle": {}, "counting": {}}
     for phase, data, members in [("idle", idle, ("velmora", "floor-qt-controls", "floor-qt-minimal-count",
                                                  "Velmora.exe", "floor-win32.exe")),
-                                 ("counting", counting, ("velmora", "floor-qt-minimal-count", "Velmora.exe",
+                                 ("counting", counting, ("velmora", "floor-qt-controls-count",
+                                                         "floor-qt-minimal-count", "Velmora.exe",
                                                          "floor-win32.exe-count"))]:
         for kind in members:
             values = [data[id(r)] for r in group if r.kind == kind]
@@ -499,7 +537,8 @@ def measure_activity(programs, watcher, runs):
                                     "cpu_exact_ms": summary([v[1] for v in values]),
                                     "switches": summary([v[2] for v in values])}
     ticks = {}
-    for kind, display, button in [("velmora", QT_DISPLAY, QT_BUTTON), ("Velmora.exe", wine_display, wine_button)]:
+    watched = [(kind, places[kind]["display"], places[kind]["button"]) for kind in started_like_velmora]
+    for kind, display, button in watched + [("Velmora.exe", wine_display, wine_button)]:
         figures = []
         for running in group:
             if running.kind != kind:

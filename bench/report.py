@@ -16,6 +16,7 @@ NAMES = {
     "Velmora.exe": "Velmora.exe (Wine)",
     "floor-win32.exe": "floor: minimal Win32 window (Wine)",
     "floor-qt-minimal-count": "floor: minimal Qt window, 1 s timer on a label",
+    "floor-qt-controls-count": "floor: the same controls in Qt, started like Velmora, 1 s timer on the display",
     "floor-win32.exe-count": "floor: minimal Win32 window, 1 s timer on a label (Wine)",
 }
 
@@ -96,14 +97,17 @@ def activity_goals(data):
             worst = idle[key]["switches"]["max"]
             idle[key]["goal"] = f"0 wake-ups: {verdict(worst == 0)}"
     counting = data["counting"]
-    for key, floor in (("velmora", "floor-qt-minimal-count"), ("Velmora.exe", "floor-win32.exe-count")):
+    # The Linux build against the same window counting with Qt alone (older
+    # results have only the minimal window's timer).
+    linux_floor = "floor-qt-controls-count" if "floor-qt-controls-count" in counting else "floor-qt-minimal-count"
+    for key, floor in (("velmora", linux_floor), ("Velmora.exe", "floor-win32.exe-count")):
         if key in counting and floor in counting:
             ours, theirs = counting[key], counting[floor]
             ok = ours["switches"]["median"] <= theirs["switches"]["median"] and \
                 ours["cpu_exact_ms"]["median"] <= theirs["cpu_exact_ms"]["median"]
             counting[key]["goal"] = (f"wake-ups {ratio(ours['switches']['median'], theirs['switches']['median']):.2f}x, "
                                      f"CPU {ratio(ours['cpu_exact_ms']['median'], theirs['cpu_exact_ms']['median']):.2f}x "
-                                     f"the floor; goal <= the floor's: {verdict(ok)}")
+                                     f"{name(floor)}; goal <= the floor's: {verdict(ok)}")
 
 
 def activity(results, out):
@@ -127,13 +131,22 @@ def activity(results, out):
 def ticks(results, out):
     data = results["ticks"]
     rows = []
+    floor = data.get("floor-qt-controls-count")
     for key, stats in data.items():
-        ok = stats["first"]["min"] >= 1000 and abs(stats["drift"]["max"]) <= 3 and abs(stats["drift"]["min"]) <= 3
-        goal = f"first never early, drift <= 3 ms in every run: {verdict(ok)}"
+        if key.startswith("floor-"):
+            # The same method on the toolkit alone: its share of what is measured.
+            goal = "the method and the toolkit's own share"
+        else:
+            ok = stats["first"]["min"] >= 1000 and abs(stats["drift"]["max"]) <= 3 and abs(stats["drift"]["min"]) <= 3
+            goal = f"first never early, drift <= 3 ms in every run: {verdict(ok)}"
+            if key == "velmora" and floor is not None:
+                goal += (f"; against the floor: drift {stats['drift']['median'] - floor['drift']['median']:+.2f} ms, "
+                         f"mean {stats['mean']['median'] - floor['mean']['median']:+.2f} ms")
         rows.append([name(key), *figure(stats["first"], 2), *figure(stats["drift"], 2), *figure(stats["mean"], 2),
                      *figure(stats["worst"], 2), goal])
     out.append("### Tick truth: 60 ticks against CLOCK_MONOTONIC, from the display's repaints (ms)\n")
-    out.append("The start is the start button's repaint after the click, each tick the display's repaint. first: "
+    out.append("The start is the start button's repaint after the click, each tick the display's repaint (the same "
+               "for the floor, whose countdown is started by the same input). first: "
                "the first tick's distance from the start (must be >= 1000); drift: tick 60's distance from start + "
                "60 s; mean: the mean of tick k's distance from start + k s over the 60 ticks; worst: the largest "
                "deviation of one interval from 1000 ms.\n")
