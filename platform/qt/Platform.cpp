@@ -30,6 +30,7 @@ namespace qtplatform {
 namespace {
 
 constexpr char kIconName[] = "velmora";
+constexpr char kNoSharedMemory[] = "QT_XCB_NO_MITSHM";
 
 // Qt's messages while the application starts. Where no display can be
 // opened, Qt's last one is fatal (an abort with advice to reinstall); the
@@ -85,7 +86,18 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
   handlerBeforeStart = qInstallMessageHandler(CollectStartMessage);
   static const bool passedOnAtExit = std::atexit(PassStartMessagesOn) == 0;
   static_cast<void>(passedOnAtExit);
+  // Repaints reach the X server through the connection, not through shared
+  // memory. With shared memory Qt makes a round trip to the server before it
+  // paints again where it painted last (the server may still be reading
+  // there): the countdown's display repaints the same place every second, and
+  // the round trip doubled a tick's wake-ups and delayed its repaint. The
+  // window's repaints are small. The variable is Qt's own switch, read once
+  // the connection is made; it is taken back then, so that nothing started
+  // from here inherits it, and one set by the user is left alone.
+  const bool sharedMemoryChosen = qEnvironmentVariableIsSet(kNoSharedMemory);
+  if (!sharedMemoryChosen) qputenv(kNoSharedMemory, "1");
   auto application = std::make_unique<QApplication>(argc, argv);
+  if (!sharedMemoryChosen) qunsetenv(kNoSharedMemory);
   PassStartMessagesOn();
   return application;
 }
