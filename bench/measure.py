@@ -373,28 +373,39 @@ def measure_memory(programs, watcher, names, runs):
 # -- idle, counting and tick truth ------------------------------------------
 
 def activity_of(pid):
-    """CPU time of all threads (utime+stime in ms, and the scheduler's own
-    nanosecond count in ms) and their context switches."""
+    """For each thread: CPU time (utime+stime in ms, and the scheduler's own
+    nanosecond count in ms) and context switches."""
     ticks = os.sysconf("SC_CLK_TCK")
-    cpu = exact = switches = 0
+    threads = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/stat") as stat:
                 fields = stat.read().rsplit(")", 1)[1].split()
-            cpu += int(fields[11]) + int(fields[12])  # utime, stime (fields 14 and 15)
+            cpu = int(fields[11]) + int(fields[12])  # utime, stime (fields 14 and 15)
             with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
-                exact += int(schedstat.read().split()[0])
+                exact = int(schedstat.read().split()[0])
+            switches = 0
             with open(f"/proc/{pid}/task/{task}/status") as status:
                 for line in status:
                     if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
                         switches += int(line.split()[1])
         except FileNotFoundError:  # a thread that ended meanwhile
             continue
-    return cpu * 1000 / ticks, exact / 1e6, switches
+        threads[task] = (cpu * 1000 / ticks, exact / 1e6, switches)
+    return threads
 
 
 def difference(before, after):
-    return tuple(b - a for a, b in zip(before, after))
+    """What the threads did between two samples, summed. A thread that ended
+    in between counts nothing (a worker of Qt's thread pool ends after 30 s
+    idle; subtracting its whole life would make the sum negative), one that
+    began counts all it did."""
+    total = [0, 0, 0]
+    for task, now in after.items():
+        then = before.get(task, (0, 0, 0))
+        for i in range(3):
+            total[i] += now[i] - then[i]
+    return tuple(total)
 
 
 def sample(group):
