@@ -528,6 +528,16 @@ def measure_activity(programs, watcher, runs):
     for running in group:
         if running.kind == "Velmora.exe":
             clicked[id(running)] = wine_clicked
+    # Then the pointer away from every window, as a user's hand leaves the
+    # button: Wine does not see the Linux windows over its own, so a pointer
+    # left on their start buttons is over Velmora.exe's start button too,
+    # and Wine polls a hovered button's pointer every 400 ms (about 13
+    # context switches each), which the minimal window's plain label does
+    # not pay and which has nothing to do with counting.
+    # The screen's bottom left corner: the floors without a place of their
+    # own sit at the top left, the Velmoras in the middle, the tray top right.
+    _, height = programs.desktop.run("xdotool", "getdisplaygeometry").split()
+    programs.desktop.run("xdotool", "mousemove", "--sync", "0", str(int(height) - 1))
     watcher.pump(1.0)
     counting_from = time.monotonic()
     before = sample(group)

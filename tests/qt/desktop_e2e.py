@@ -184,6 +184,19 @@ class Desktop:
         self.run("xdotool", "type", "--delay", "40", text)
 
 
+def desktop_folder(home):
+    """The desktop folder the user's folder settings name, as the program
+    finds it (the tests write the setting as "$HOME/NAME")."""
+    try:
+        with open(os.path.join(home, ".config", "user-dirs.dirs")) as dirs:
+            for line in dirs:
+                if line.startswith("XDG_DESKTOP_DIR="):
+                    return line.split("=", 1)[1].strip().strip('"').replace("$HOME", home)
+    except FileNotFoundError:
+        pass
+    return os.path.join(home, "Desktop")
+
+
 class Program:
     """The program under test, with its fake tools and their log."""
 
@@ -225,7 +238,7 @@ class Program:
         # A saved entry is marked trusted once the event loop runs, so after
         # the window is up: wait for that mark, so that what a test records
         # next is the program's doing and not the start's.
-        if os.path.isfile(os.path.join(home, "Desktop", "Velmora.desktop")):
+        if os.path.isfile(os.path.join(desktop_folder(home), "Velmora.desktop")):
             wait_for(lambda: self.trusted_marks() > marks_before, 10)
 
     def trusted_marks(self):
