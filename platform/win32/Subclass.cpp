@@ -1,31 +1,92 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Subclass.h"
 
+#include <unordered_map>
+
 namespace win32 {
 
+namespace {
+
+// What a window subclassed by us has: the procedure it had before, and the
+// newest of ours (each links to the one before it). Windows are only ever
+// made and handled on the program's one thread.
+struct Chain {
+  WNDPROC control;
+  Subclass* newest;
+};
+
+std::unordered_map<HWND, Chain>& Chains() {
+  static std::unordered_map<HWND, Chain> chains;
+  return chains;
+}
+
+}  // namespace
+
 Subclass::Subclass(HWND window, Handler handler) : window_(window), handler_(std::move(handler)) {
-  if (window_ != nullptr) SetWindowSubclass(window_, Procedure, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this));
+  if (window_ == nullptr) return;
+  auto& chains = Chains();
+  auto found = chains.find(window_);
+  if (found == chains.end()) {
+    auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass::Procedure)));
+    if (previous == nullptr) {  // not a window of ours to change
+      window_ = nullptr;
+      return;
+    }
+    found = chains.emplace(window_, Chain{previous, nullptr}).first;
+  }
+  control_ = found->second.control;
+  older_ = found->second.newest;
+  found->second.newest = this;
 }
 
 Subclass::~Subclass() {
-  if (window_ != nullptr) RemoveWindowSubclass(window_, Procedure, reinterpret_cast<UINT_PTR>(this));
+  if (window_ == nullptr) return;
+  auto& chains = Chains();
+  auto found = chains.find(window_);
+  if (found == chains.end()) return;
+  Chain& chain = found->second;
+  for (Subclass** link = &chain.newest; *link != nullptr; link = &(*link)->older_) {
+    if (*link == this) {
+      *link = older_;
+      break;
+    }
+  }
+  if (chain.newest != nullptr) return;
+  // The last of ours: the control gets its procedure back, unless something
+  // replaced ours since, which would then lose its own; ours then stays,
+  // passing everything on, until the window goes.
+  auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window_, GWLP_WNDPROC));
+  if (current == &Subclass::Procedure) {
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(chain.control));
+    chains.erase(found);
+  }
 }
 
 LRESULT Subclass::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return DefSubclassProc(window_, message, wParam, lParam);
+  if (older_ != nullptr) return older_->Handle(message, wParam, lParam);
+  return CallWindowProcW(control_, window_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Subclass::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR self) {
-  auto* subclass = reinterpret_cast<Subclass*>(self);
+LRESULT Subclass::Handle(UINT message, WPARAM wParam, LPARAM lParam) const {
+  if (std::optional<LRESULT> result = handler_(message, wParam, lParam)) return *result;
+  return Default(message, wParam, lParam);
+}
+
+LRESULT CALLBACK Subclass::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto& chains = Chains();
+  auto found = chains.find(window);
+  if (found == chains.end()) return DefWindowProcW(window, message, wParam, lParam);
+  Chain chain = found->second;
   if (message == WM_NCDESTROY) {
-    // The window goes first: nothing is left to remove later.
-    RemoveWindowSubclass(window, Procedure, reinterpret_cast<UINT_PTR>(subclass));
-    subclass->window_ = nullptr;
-    return DefSubclassProc(window, message, wParam, lParam);
+    // The window goes first: nothing is left to remove later, and the
+    // control's procedure sees its last message as its own.
+    chains.erase(found);
+    for (Subclass* subclass = chain.newest; subclass != nullptr; subclass = subclass->older_) subclass->window_ = nullptr;
+    return CallWindowProcW(chain.control, window, message, wParam, lParam);
   }
-  if (std::optional<LRESULT> result = subclass->handler_(message, wParam, lParam)) return *result;
-  return DefSubclassProc(window, message, wParam, lParam);
+  if (chain.newest == nullptr) return CallWindowProcW(chain.control, window, message, wParam, lParam);
+  return chain.newest->Handle(message, wParam, lParam);
 }
 
 }  // namespace win32
