@@ -277,7 +277,12 @@ class ComboBoxPeer : public ControlPeer {
     int fieldHeight = comboBox.BoundsRect().height;
     // Styled, the items (the closed face's and the open list's) are drawn by
     // us; the list still holds its strings, for the keyboard and readers.
-    DWORD style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | (styled_ ? CBS_OWNERDRAWFIXED | CBS_HASSTRINGS : 0);
+    // The list is made as tall as its items when it opens; trimmed to whole
+    // items at every resize of the field as well, the hidden list (a window
+    // of its own on the desktop) was moved to and fro while the form was
+    // laid out, each move asking for the monitors.
+    DWORD style = CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP |
+                  (styled_ ? CBS_OWNERDRAWFIXED | CBS_HASSTRINGS : 0);
     CreateControl(L"COMBOBOX", style, 0, u"", fieldHeight + kListHeight);
     if (styled_) PaintInStyle();
     FitFieldHeight(form.Scaling()(fieldHeight));

@@ -65,6 +65,7 @@ Subclass::~Subclass() {
 
 LRESULT Subclass::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
   if (older_ != nullptr) return older_->Handle(message, wParam, lParam);
+  if (control_ == nullptr) return 0;  // subclassed no window
   return CallWindowProcW(control_, window_, message, wParam, lParam);
 }
 
@@ -82,7 +83,9 @@ LRESULT CALLBACK Subclass::Procedure(HWND window, UINT message, WPARAM wParam, L
     // The window goes first: nothing is left to remove later, and the
     // control's procedure sees its last message as its own.
     chains.erase(found);
-    for (Subclass* subclass = chain.newest; subclass != nullptr; subclass = subclass->older_) subclass->window_ = nullptr;
+    for (Subclass* subclass = chain.newest; subclass != nullptr; subclass = subclass->older_) {
+      subclass->window_ = nullptr;
+    }
     return CallWindowProcW(chain.control, window, message, wParam, lParam);
   }
   if (chain.newest == nullptr) return CallWindowProcW(chain.control, window, message, wParam, lParam);

@@ -311,6 +311,30 @@ TEST_F(StyledWindow, TheOpenListHighlightsTheSelectedItem) {
   EXPECT_GE(shot.Count(list, firstArea, StyleColour("HighlightText")), 3) << "the selected item's text";
 }
 
+// The list opens as tall as its items, each one whole: no scroll bar, no
+// part of an item cut off, no empty room under the last.
+TEST_F(StyledWindow, TheOpenListShowsEveryItemWholeAndNothingMore) {
+  HWND combo = WindowOf(Form1->ComboBox1);
+  SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  Settle();
+  HWND list = ComboInfo().hwndList;
+  RECT client{};
+  GetClientRect(list, &client);
+  bool scrolls = (GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) != 0 && IsWindowVisible(list);
+  auto items = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  auto itemHeight = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+  RECT field{};
+  RECT open{};
+  GetWindowRect(combo, &field);
+  GetWindowRect(list, &open);
+  SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  ASSERT_EQ(items, 3);
+  EXPECT_FALSE(scrolls);
+  EXPECT_EQ(client.bottom, items * itemHeight);
+  EXPECT_EQ(open.top, field.bottom) << "the list opens right under the field";
+  EXPECT_EQ(open.right - open.left, field.right - field.left) << "as wide as the field";
+}
+
 TEST_F(UnstyledWindow, WithoutTheStyleTheBoxSaysSoAndEveryPartHasTheSystemsColour) {
   ASSERT_EQ(ErrorBoxes().size(), 1u);
   EXPECT_EQ(ErrorBoxes()[0], L"Style 'Amethyst Kamri' not found");
