@@ -35,14 +35,13 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "qt"))
-from desktop_e2e import Desktop  # noqa: E402  (the desktop tests' display, cookie and tray host)
+from desktop_e2e import TOOLS, Desktop, fake_tools  # noqa: E402  (the desktop tests' display, cookie, tray host and fakes)
 
 import Xlib.threaded  # noqa: E402,F401  (the events are read in a thread of their own)
 from Xlib import X, display as xdisplay  # noqa: E402
 from Xlib.ext import composite, damage  # noqa: E402
 
 TITLE = "Velmora1.0.20140808"
-LINUX_TOOLS = ["systemctl", "loginctl", "shutdown", "xdg-open", "gio"]
 POWER_TOOLS = ["systemctl", "loginctl", "shutdown"]
 # Where the remaining time sits in the Linux window (the pages start at
 # (4, 27) inside the page control, the label at (43, 71) on the page), and
@@ -81,14 +80,9 @@ class Programs:
                 raise RuntimeError(f"not built: {path}")
         self.tools_log = os.path.join(work, "tools.log")
         self.fake_bin = os.path.join(work, "fake-bin")
-        os.makedirs(self.fake_bin)
-        for tool in LINUX_TOOLS:
-            path = os.path.join(self.fake_bin, tool)
-            with open(path, "w") as script:
-                script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{self.tools_log}'\n")
-            os.chmod(path, 0o755)
+        fake_tools(self.fake_bin, self.tools_log)
         self.path = self.fake_bin + ":/usr/bin:/bin"
-        for tool in LINUX_TOOLS:  # checked, not assumed: the fakes come first
+        for tool in TOOLS:  # checked, not assumed: the fakes come first
             if shutil.which(tool, path=self.path) != os.path.join(self.fake_bin, tool):
                 raise RuntimeError(f"the fake {tool} is not the first on PATH")
         self.runtime = os.path.join(work, "runtime")

@@ -44,13 +44,6 @@ void ArrangeTabOrder(const controls::Control& container) {
 
 }  // namespace
 
-IconHandle::IconHandle(const wchar_t* name, int width, int height)
-    : icon_(static_cast<HICON>(LoadImageW(ProgramInstance(), name, IMAGE_ICON, width, height, 0))) {}
-
-IconHandle::~IconHandle() {
-  if (icon_ != nullptr) DestroyIcon(icon_);
-}
-
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (auto* peer = dynamic_cast<FormPeer*>(PeerOf(window))) {
     if (std::optional<LRESULT> result = peer->HandleMessage(message, wParam, lParam)) return *result;

@@ -17,20 +17,6 @@ namespace win32 {
 // has the focus: no control carries this identifier.
 inline constexpr WORD kEnterCommand = 0x7FF0;
 
-// Owns an icon loaded from the program's resources.
-class IconHandle {
- public:
-  IconHandle() = default;
-  IconHandle(const wchar_t* name, int width, int height);
-  ~IconHandle();
-  IconHandle(const IconHandle&) = delete;
-  IconHandle& operator=(const IconHandle&) = delete;
-  HICON Get() const { return icon_; }
-
- private:
-  HICON icon_ = nullptr;
-};
-
 class FormPeer : public WindowPeer {
  public:
   // `applicationWindow` owns the form's window unless the form has the

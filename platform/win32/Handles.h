@@ -128,6 +128,12 @@ template <class Handle>
 using UniqueGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
 using UniqueFont = UniqueGdiObject<HFONT>;
 
+struct IconDestroyer {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+// Owns an icon loaded for one use (not a shared one from LR_SHARED).
+using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
+
 // The system's message for a result code, without the trailing line break.
 os::String SystemMessage(long resultCode);
 

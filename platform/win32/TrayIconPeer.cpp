@@ -59,10 +59,11 @@ class TrayIconPeer : public controls::ComponentPeer {
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kTrayCallbackMessage;
     if (!icon_ && !trayIcon_.IconImage().resourceName.empty()) {
-      icon_ = std::make_unique<IconHandle>(Wide(trayIcon_.IconImage().resourceName).c_str(),
-                                           GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+      icon_.reset(static_cast<HICON>(LoadImageW(ProgramInstance(), Wide(trayIcon_.IconImage().resourceName).c_str(),
+                                                IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), 0)));
     }
-    data.hIcon = icon_ ? icon_->Get() : nullptr;
+    data.hIcon = icon_.get();
     std::wstring tip = Wide(trayIcon_.Hint()).substr(0, std::size(data.szTip) - 1);
     std::copy(tip.begin(), tip.end(), data.szTip);
     return data;
@@ -152,7 +153,7 @@ class TrayIconPeer : public controls::ComponentPeer {
   controls::TrayIcon& trayIcon_;
   UINT taskbarCreated_;
   HelperWindow window_;
-  std::unique_ptr<IconHandle> icon_;
+  UniqueIcon icon_;
   bool added_ = false;
 };
 

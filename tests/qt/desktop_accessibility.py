@@ -24,10 +24,11 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from virtual_display import start_xvfb  # noqa: E402
 
+from desktop_e2e import fake_tools  # noqa: E402
+
 PROGRAM = os.path.abspath(sys.argv[1])
 TITLE = "Velmora1.0.20140808"
 VERSION = "1.0.20140808"
-TOOLS = ["systemctl", "loginctl", "shutdown", "xdg-open", "gio"]
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 failures = []
@@ -114,12 +115,7 @@ class Session:
     def start_program(self):
         log = os.path.join(self.workdir, "tools.log")
         bin_dir = os.path.join(self.workdir, "fake-bin")
-        os.makedirs(bin_dir)
-        for tool in TOOLS:
-            path = os.path.join(bin_dir, tool)
-            with open(path, "w") as script:
-                script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{log}'\n")
-            os.chmod(path, 0o755)
+        fake_tools(bin_dir, log)
         env = dict(self.env, PATH=bin_dir, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.program_log = os.path.join(self.workdir, "program.log")
         with open(self.program_log, "wb") as log:

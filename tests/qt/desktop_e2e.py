@@ -57,6 +57,19 @@ def check(condition, what):
     return condition
 
 
+def fake_tools(bin_dir, log, answers=None):
+    """Recording fakes of every tool the program starts, in bin_dir: each
+    appends its name and arguments to log as one line, then runs the shell
+    command answers gives for it, if any."""
+    os.makedirs(bin_dir, exist_ok=True)
+    for tool in TOOLS:
+        path = os.path.join(bin_dir, tool)
+        with open(path, "w") as script:
+            script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{log}'\n")
+            script.write((answers or {}).get(tool, "") + "\n")
+        os.chmod(path, 0o755)
+
+
 def wait_for(condition, timeout, interval=0.05):
     deadline = time.monotonic() + timeout
     while True:
@@ -206,13 +219,7 @@ class Program:
         self.desktop = desktop
         self.log = os.path.join(workdir, "tools.log")
         bin_dir = os.path.join(workdir, "fake-bin")
-        os.makedirs(bin_dir, exist_ok=True)
-        for tool in TOOLS:
-            path = os.path.join(bin_dir, tool)
-            with open(path, "w") as script:
-                script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{self.log}'\n")
-                script.write((answers or {}).get(tool, "") + "\n")
-            os.chmod(path, 0o755)
+        fake_tools(bin_dir, self.log, answers)
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env = {"DISPLAY": desktop.display, "XAUTHORITY": desktop.authority, "HOME": home, "PATH": bin_dir,

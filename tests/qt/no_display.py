@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktop_e2e import TOOLS, check, failures
+from desktop_e2e import check, failures, fake_tools
 
 
 def absent_display():
@@ -42,13 +42,8 @@ def main():
     workdir = tempfile.mkdtemp(prefix="velmora-nodisplay-")
     try:
         bin_dir = os.path.join(workdir, "fake-bin")
-        os.makedirs(bin_dir)
         tools_log = os.path.join(workdir, "tools.log")
-        for tool in TOOLS:
-            path = os.path.join(bin_dir, tool)
-            with open(path, "w") as script:
-                script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{tools_log}'\n")
-            os.chmod(path, 0o755)
+        fake_tools(bin_dir, tools_log)
         cases = [("DISPLAY unset", {}),
                  ("DISPLAY names no server", {"DISPLAY": absent_display()}),
                  ("no Wayland compositor", {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wl-nobody"})]

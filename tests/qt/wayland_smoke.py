@@ -32,7 +32,7 @@ import tempfile
 import threading
 import time
 
-from desktop_e2e import TOOLS, check, failures, wait_for
+from desktop_e2e import check, failures, fake_tools, wait_for
 
 TITLE = "Velmora1.0.20140808"
 # Event opcodes and a state of the xdg-shell protocol.
@@ -189,13 +189,8 @@ def run(program_path, workdir):
     home = os.path.join(workdir, "home")
     os.makedirs(os.path.join(home, "Desktop"))
     bin_dir = os.path.join(workdir, "fake-bin")
-    os.makedirs(bin_dir)
     tools_log = os.path.join(workdir, "tools.log")
-    for tool in TOOLS:
-        path = os.path.join(bin_dir, tool)
-        with open(path, "w") as script:
-            script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{tools_log}'\n")
-        os.chmod(path, 0o755)
+    fake_tools(bin_dir, tools_log)
 
     compositor_socket = f"wl-velmora-{os.getpid()}"
     base_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "XDG_RUNTIME_DIR": runtime}
