@@ -52,15 +52,25 @@ void Application::Dispatch(const NotifyEvent& event) {
     event();
     return;
   }
-  dispatching_ = true;
+  // Down again however the handler ends, and before the error box shows:
+  // the box runs a message loop of its own, whose events are outermost too.
+  struct Outermost {
+    bool& dispatching;
+    explicit Outermost(bool& flag) : dispatching(flag) { dispatching = true; }
+    ~Outermost() { dispatching = false; }
+    Outermost(const Outermost&) = delete;
+    Outermost& operator=(const Outermost&) = delete;
+  };
   try {
+    Outermost outermost(dispatching_);
     event();
   } catch (const std::exception& error) {
-    dispatching_ = false;
     HandleException(error);
-    return;
+  } catch (...) {
+    // Nothing the program throws is of another type; a foreign one is
+    // still shown rather than ending the program.
+    ShowErrorBox(u"An unknown error occurred.");
   }
-  dispatching_ = false;
 }
 
 String Application::MessageOf(const std::exception& error) {

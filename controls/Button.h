@@ -13,8 +13,14 @@ class Button : public Control {
 
   const String& Caption() const { return caption_; }
   void SetCaption(const String& caption);
-  // The default button answers Enter anywhere in its window.
+  // The default button answers Enter in its window wherever no other push
+  // button has the focus (Form::EnterButton).
   bool Default() const { return default_; }
+  // Whether Enter presses this button now: it wears the default ring.
+  bool AnswersEnter() const;
+  // The form found that AnswersEnter changed.
+  void EnterStateChanged() { Changed(Property::Default); }
+  bool IsTabStop() const override { return true; }
 
   // The user (or code) pressed the button.
   void Click() { Raise(OnClick); }

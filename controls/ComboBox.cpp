@@ -24,24 +24,24 @@ void ComboBox::Choose(int index) { itemIndex_ = Normalised(index, items_.size())
 
 String ComboBox::Text() const { return itemIndex_ < 0 ? String() : items_[static_cast<std::size_t>(itemIndex_)]; }
 
+namespace {
+// Only the drop-down list is offered: the user picks, never types.
+enum class ComboStyle { DropDownList };
+constexpr EnumName<ComboStyle> kComboStyles[] = {{u"csDropDownList", ComboStyle::DropDownList}};
+}  // namespace
+
 bool ComboBox::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "Items") {
-    if (value.kind != DescriptionValue::Kind::List) throw DescriptionError("window description: a list was expected");
-    items_ = value.items;
-  } else if (key == "ItemIndex") {
-    itemIndex_ = ReadInt(value);
-  } else if (key == "Style") {
-    // Only the drop-down list is offered: the user picks, never types.
-    if (value.text != u"csDropDownList") throw DescriptionError("window description: only csDropDownList is supported");
-  } else {
-    return Control::LoadProperty(key, value);
-  }
-  return true;
+  static const PropertyTable<ComboBox> properties = {
+      {"Items", [](ComboBox& c, const DescriptionValue& v) { c.items_ = ReadList(v); }},
+      {"ItemIndex", [](ComboBox& c, const DescriptionValue& v) { c.itemIndex_ = ReadInt(v); }},
+      {"Style", [](ComboBox&, const DescriptionValue& v) { ReadEnum(v, kComboStyles); }},
+  };
+  return properties.Load(*this, key, value) || Control::LoadProperty(key, value);
 }
 
 void ComboBox::Loaded() {
   if (itemIndex_ != -1 && Normalised(itemIndex_, items_.size()) == -1) {
-    throw DescriptionError("window description: ItemIndex " + std::to_string(itemIndex_) + " of " +
+    throw DescriptionError("ItemIndex " + std::to_string(itemIndex_) + " of " +
                            text::ToUtf8(Name()) + " is not one of its " + std::to_string(items_.size()) +
                            " items");
   }

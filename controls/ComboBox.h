@@ -12,6 +12,7 @@ class ComboBox : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "ComboBox"; }
+  bool IsTabStop() const override { return true; }
   void Accept(ComponentVisitor& visitor) override;
   std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 

@@ -1,51 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "controls/Component.h"
 
-#include <limits>
-
 #include "controls/Application.h"
 #include "controls/Form.h"
 
 namespace controls {
 
-namespace {
-[[noreturn]] void BadValue(const char* expected) {
-  throw DescriptionError(std::string("window description: ") + expected + " was expected");
-}
-}  // namespace
-
-bool ReadBool(const DescriptionValue& value) {
-  if (value.kind == DescriptionValue::Kind::Identifier) {
-    if (value.text == u"true") return true;
-    if (value.text == u"false") return false;
-  }
-  BadValue("true or false");
-}
-
-int ReadInt(const DescriptionValue& value) {
-  if (value.kind != DescriptionValue::Kind::Integer || value.integer < std::numeric_limits<int>::min() ||
-      value.integer > std::numeric_limits<int>::max()) {
-    BadValue("a 32-bit integer");
-  }
-  return static_cast<int>(value.integer);
-}
-
-String ReadString(const DescriptionValue& value) {
-  if (value.kind != DescriptionValue::Kind::Quoted) BadValue("a quoted string");
-  return value.text;
-}
-
 bool Component::LoadProperty(const std::string&, const DescriptionValue&) { return false; }
 
-bool Component::LoadEvent(const DescriptionValue& value, NotifyEvent& event) {
-  if (value.kind != DescriptionValue::Kind::Identifier) BadValue("a handler name");
-  if (owner_ == nullptr) return false;
-  NotifyEvent handler = owner_->FindHandler(value.text);
-  if (!handler) {
-    throw DescriptionError("window description: the form has no handler " + text::ToUtf8(value.text));
-  }
+void Component::LoadEvent(const DescriptionValue& value, NotifyEvent& event) {
+  const String name = ReadIdentifier(value);
+  NotifyEvent handler = owner_ != nullptr ? owner_->FindHandler(name) : NotifyEvent();
+  if (!handler) throw DescriptionError("the form has no handler " + text::ToUtf8(name));
   event = std::move(handler);
-  return true;
 }
 
 void Component::Raise(const NotifyEvent& event) const {
@@ -57,15 +24,40 @@ void Component::Raise(const NotifyEvent& event) const {
 }
 
 void Control::SetVisible(bool visible) {
+  if (visible_ == visible) return;
   Assign(visible_, visible, Property::Visible);
+  if (Owner() != nullptr) Owner()->EnterButtonMayHaveChanged();
 }
 
 void Control::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
   Assign(enabled_, enabled, Property::Enabled);
+  if (Owner() != nullptr) Owner()->EnterButtonMayHaveChanged();
+}
+
+bool Control::CanFocus() const {
+  // The form's own visibility is not asked: a window hidden to the tray
+  // gets no keys, and it comes back with its focus where it was.
+  for (const Control* control = this; control != nullptr && control != Owner(); control = control->Parent()) {
+    if (!control->Visible() || !control->Enabled()) return false;
+    if (control->Parent() != nullptr && !control->Parent()->ShowsChild(*control)) return false;
+  }
+  return true;
+}
+
+bool Control::IsInside(const Control* container) const {
+  for (const Control* control = Parent(); control != nullptr; control = control->Parent()) {
+    if (control == container) return true;
+  }
+  return false;
 }
 
 void Control::SetAccessibleName(const String& name) {
   Assign(accessibleName_, name, Property::AccessibleName);
+}
+
+void Control::SetAccessibleDescription(const String& description) {
+  Assign(accessibleDescription_, description, Property::AccessibleDescription);
 }
 
 Font Control::EffectiveFont() const {
@@ -83,46 +75,36 @@ void Control::SetFocus() {
   if (Owner() != nullptr) Owner()->FocusControl(this);
 }
 
+namespace {
+enum class FontStyle { Bold };
+constexpr EnumName<FontStyle> kFontStyles[] = {{u"fsBold", FontStyle::Bold}};
+}  // namespace
+
 bool Control::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "Left") {
-    bounds_.left = ReadInt(value);
-  } else if (key == "Top") {
-    bounds_.top = ReadInt(value);
-  } else if (key == "Width") {
-    bounds_.width = ReadInt(value);
-  } else if (key == "Height") {
-    bounds_.height = ReadInt(value);
-  } else if (key == "Visible") {
-    visible_ = ReadBool(value);
-  } else if (key == "Enabled") {
-    enabled_ = ReadBool(value);
-  } else if (key == "TabOrder") {
-    tabOrder_ = ReadInt(value);
-  } else if (key == "Hint") {
-    hint_ = ReadString(value);
-  } else if (key == "Font.Name") {
-    fontName_ = ReadString(value);
-  } else if (key == "Font.Height") {
-    fontHeight_ = ReadInt(value);
-  } else if (key == "Font.Style") {
-    if (value.kind != DescriptionValue::Kind::Set) throw DescriptionError("window description: a set was expected");
-    fontBold_ = false;
-    for (const String& item : value.items) {
-      if (item != u"fsBold") throw DescriptionError("window description: unknown font style " + text::ToUtf8(item));
-      fontBold_ = true;
-    }
-  } else if (key == "Font.Color") {
-    if (value.kind == DescriptionValue::Kind::Identifier && value.text == u"clNone") {
-      fontColor_ = std::optional<BgrColour>();
-    } else {
-      fontColor_ = BgrColour{static_cast<std::uint32_t>(ReadInt(value))};
-    }
-  } else if (key == "Font.Charset") {
-    // The program's text is UTF-16 throughout; the charset is accepted and not needed.
-  } else {
-    return Component::LoadProperty(key, value);
-  }
-  return true;
+  static const PropertyTable<Control> properties = {
+      {"Left", [](Control& c, const DescriptionValue& v) { c.bounds_.left = ReadInt(v); }},
+      {"Top", [](Control& c, const DescriptionValue& v) { c.bounds_.top = ReadInt(v); }},
+      {"Width", [](Control& c, const DescriptionValue& v) { c.bounds_.width = ReadInt(v); }},
+      {"Height", [](Control& c, const DescriptionValue& v) { c.bounds_.height = ReadInt(v); }},
+      {"Visible", [](Control& c, const DescriptionValue& v) { c.visible_ = ReadBool(v); }},
+      {"Enabled", [](Control& c, const DescriptionValue& v) { c.enabled_ = ReadBool(v); }},
+      {"TabOrder", [](Control& c, const DescriptionValue& v) { c.tabOrder_ = ReadInt(v); }},
+      {"Hint", [](Control& c, const DescriptionValue& v) { c.hint_ = ReadString(v); }},
+      {"Font.Name", [](Control& c, const DescriptionValue& v) { c.fontName_ = ReadString(v); }},
+      {"Font.Height", [](Control& c, const DescriptionValue& v) { c.fontHeight_ = ReadInt(v); }},
+      {"Font.Style", [](Control& c, const DescriptionValue& v) { c.fontBold_ = !ReadSet(v, kFontStyles).empty(); }},
+      {"Font.Color",
+       [](Control& c, const DescriptionValue& v) {
+         if (v.kind == DescriptionValue::Kind::Identifier && v.text == u"clNone") {
+           c.fontColor_ = std::optional<BgrColour>();
+         } else {
+           c.fontColor_ = BgrColour{static_cast<std::uint32_t>(ReadInt(v))};
+         }
+       }},
+      // The program's text is UTF-16 throughout; the charset is accepted and not needed.
+      {"Font.Charset", [](Control&, const DescriptionValue&) {}},
+  };
+  return properties.Load(*this, key, value) || Component::LoadProperty(key, value);
 }
 
 }  // namespace controls

@@ -5,9 +5,11 @@
 // runs headless.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/Description.h"
@@ -34,7 +36,10 @@ enum class Property {
   TimerState,  // Enabled or Interval of a timer
   ActivePage,
   Focus,
+  Default,  // whether a button is the one Enter presses now (Button::AnswersEnter)
   AccessibleName,  // what assistive technology calls the control (AnnouncedName)
+  AccessibleDescription,
+  Announcement,  // a form has something to say to assistive technology (Form::Announcement)
 };
 
 // The platform's half of a component. It mirrors the owner's state natively
@@ -119,7 +124,7 @@ class Component {
     Changed(property);
   }
   // Binds an event named in the description to a handler of the owner form.
-  bool LoadEvent(const DescriptionValue& value, NotifyEvent& event);
+  void LoadEvent(const DescriptionValue& value, NotifyEvent& event);
   // Runs an event's handler; an error it raises goes to the application's
   // default handler (an error box), and the program goes on.
   void Raise(const NotifyEvent& event) const;
@@ -160,10 +165,39 @@ class Control : public Component {
   // control that shows a changing text adds that text; empty where the
   // platform's own name stands.
   virtual String AnnouncedName() const { return accessibleName_; }
+  // What assistive technology reads of the control on request (a screen
+  // reader's "where am I"), beyond its name; empty for nothing. Peers make it
+  // current whenever it is read without announcing each change of it.
+  const String& AccessibleDescription() const { return accessibleDescription_; }
+  void SetAccessibleDescription(const String& description);
+  // Kept out of what assistive technology reads (a label whose words other
+  // controls already carry in their names). Read when the peer is made.
+  bool AccessibleHidden() const { return accessibleHidden_; }
+  void SetAccessibleHidden(bool hidden) { accessibleHidden_ = hidden; }
+  // A control that takes no input but that the keyboard stops at, so that a
+  // screen reader reads it in the Tab order. Read when the peer is made.
+  bool ReadingStop() const { return readingStop_; }
+  void SetReadingStop(bool stop) { readingStop_ = stop; }
 
   // The parent's font with whatever the description sets on this control.
   Font EffectiveFont() const;
-  bool HasOwnFont() const { return fontName_ || fontHeight_ || fontBold_ || fontColor_; }
+
+  // Whether Tab stops at the control: one the user types into, chooses from
+  // or presses, or one marked as a stop for reading (ReadingStop); other
+  // labels and containers are passed through.
+  virtual bool IsTabStop() const { return readingStop_; }
+  // Whether the keyboard focus can be here now: the control and every
+  // control it sits in are visible and enabled, and each page it sits on is
+  // the one its page control shows.
+  bool CanFocus() const;
+  // Whether `container` holds this control, directly or further out.
+  bool IsInside(const Control* container) const;
+  // Whether this control shows `child` now (a page control shows its
+  // active page only).
+  virtual bool ShowsChild(const Control& child) const {
+    (void)child;
+    return true;
+  }
 
   // Focus: the platform reports the user's moves; code may move it too.
   bool Focused() const;
@@ -186,11 +220,36 @@ class Control : public Component {
   int tabOrder_ = -1;
   String hint_;
   String accessibleName_;
+  String accessibleDescription_;
+  bool accessibleHidden_ = false;
+  bool readingStop_ = false;
 };
 
-// Reading description values, with errors that name the line.
-bool ReadBool(const DescriptionValue& value);
-int ReadInt(const DescriptionValue& value);
-String ReadString(const DescriptionValue& value);
+// A kind's own properties of the window description, each key with what
+// applies its value. Each kind's LoadProperty looks its key up here and hands
+// any other key to the kind it is made from.
+template <class T>
+class PropertyTable {
+ public:
+  struct Entry {
+    std::string_view key;
+    void (*apply)(T& component, const DescriptionValue& value);
+  };
+  PropertyTable(std::initializer_list<Entry> entries) : entries_(entries) {}
+
+  // False when the key is not in the table.
+  bool Load(T& component, const std::string& key, const DescriptionValue& value) const {
+    for (const Entry& entry : entries_) {
+      if (entry.key == key) {
+        entry.apply(component, value);
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::vector<Entry> entries_;
+};
 
 }  // namespace controls

@@ -23,17 +23,22 @@ std::unique_ptr<ComponentPeer> PageControl::CreatePeer(Platform& platform) { ret
 void TabSheet::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
 std::unique_ptr<ComponentPeer> TabSheet::CreatePeer(Platform& platform) { return platform.CreateTabSheetPeer(*this); }
 
+namespace {
+// A group box fills its parent, a page control stands at its parent's top:
+// the only alignments the window uses.
+enum class Align { Client, Top };
+constexpr EnumName<Align> kGroupBoxAligns[] = {{u"alClient", Align::Client}};
+constexpr EnumName<Align> kPageControlAligns[] = {{u"alTop", Align::Top}};
+constexpr EnumName<TabStyle> kTabStyles[] = {{u"tsTabs", TabStyle::Tabs}, {u"tsButtons", TabStyle::Buttons}};
+}  // namespace
+
 bool GroupBox::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "Caption") {
-    caption_ = ReadString(value);
-    return true;
-  }
-  if (key == "Align") {
-    if (value.text != u"alClient") throw DescriptionError("window description: a group box aligns only alClient");
-    fillsParent_ = true;
-    return true;
-  }
-  return Control::LoadProperty(key, value);
+  static const PropertyTable<GroupBox> properties = {
+      {"Caption", [](GroupBox& g, const DescriptionValue& v) { g.caption_ = ReadString(v); }},
+      {"Align",
+       [](GroupBox& g, const DescriptionValue& v) { g.fillsParent_ = ReadEnum(v, kGroupBoxAligns) == Align::Client; }},
+  };
+  return properties.Load(*this, key, value) || Control::LoadProperty(key, value);
 }
 
 void TabSheet::SetCaption(const String& caption) {
@@ -41,11 +46,10 @@ void TabSheet::SetCaption(const String& caption) {
 }
 
 bool TabSheet::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "Caption") {
-    caption_ = ReadString(value);
-    return true;
-  }
-  return Control::LoadProperty(key, value);
+  static const PropertyTable<TabSheet> properties = {
+      {"Caption", [](TabSheet& t, const DescriptionValue& v) { t.caption_ = ReadString(v); }},
+  };
+  return properties.Load(*this, key, value) || Control::LoadProperty(key, value);
 }
 
 std::vector<TabSheet*> PageControl::Pages() const {
@@ -62,8 +66,21 @@ TabSheet* PageControl::Page(int index) const {
                                                                        : nullptr;
 }
 
+bool PageControl::ShowsChild(const Control& child) const {
+  if (&child == activePage_) return true;
+  std::vector<TabSheet*> pages = Pages();
+  return std::find(pages.begin(), pages.end(), &child) == pages.end();
+}
+
 void PageControl::SetActivePage(TabSheet* page) {
+  if (activePage_ == page) return;
+  Form* form = Owner();
+  if (form != nullptr && activePage_ != nullptr) {
+    Control* focus = form->ActiveControl();
+    if (focus != nullptr && focus->IsInside(activePage_)) form->FocusControl(this);
+  }
   Assign(activePage_, page, Property::ActivePage);
+  if (form != nullptr) form->EnterButtonMayHaveChanged();
 }
 
 void PageControl::SelectNextPage(bool forward) {
@@ -77,23 +94,12 @@ void PageControl::SelectNextPage(bool forward) {
 }
 
 bool PageControl::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "ActivePage") {
-    activePageName_ = value.text;
-  } else if (key == "Style") {
-    if (value.text == u"tsButtons") {
-      style_ = TabStyle::Buttons;
-    } else if (value.text == u"tsTabs") {
-      style_ = TabStyle::Tabs;
-    } else {
-      throw DescriptionError("window description: unknown tab style " + text::ToUtf8(value.text));
-    }
-  } else if (key == "Align") {
-    if (value.text != u"alTop") throw DescriptionError("window description: only alTop is supported");
-    alignTop_ = true;
-  } else {
-    return Control::LoadProperty(key, value);
-  }
-  return true;
+  static const PropertyTable<PageControl> properties = {
+      {"ActivePage", [](PageControl& p, const DescriptionValue& v) { p.activePageName_ = ReadIdentifier(v); }},
+      {"Style", [](PageControl& p, const DescriptionValue& v) { p.style_ = ReadEnum(v, kTabStyles); }},
+      {"Align", [](PageControl&, const DescriptionValue& v) { ReadEnum(v, kPageControlAligns); }},
+  };
+  return properties.Load(*this, key, value) || Control::LoadProperty(key, value);
 }
 
 void PageControl::Loaded() {

@@ -53,6 +53,9 @@ class PageControl : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "PageControl"; }
+  // Its stop is the active page's tab.
+  bool IsTabStop() const override { return true; }
+  bool ShowsChild(const Control& child) const override;
   void Accept(ComponentVisitor& visitor) override;
   std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 
@@ -60,12 +63,14 @@ class PageControl : public Control {
   std::vector<TabSheet*> Pages() const;
   TabSheet* Page(int index) const;
   TabSheet* ActivePage() const { return activePage_; }
+  // Shows `page`. A focused control on the page going out of sight hands
+  // the focus to the tabs, as a click on a tab takes it there, so no key
+  // reaches a control the user cannot see.
   void SetActivePage(TabSheet* page);
   // The next page after the active one, or the one before it, round the
   // ends: what Ctrl+Tab and Ctrl+Shift+Tab do.
   void SelectNextPage(bool forward);
   TabStyle Style() const { return style_; }
-  bool AlignTop() const { return alignTop_; }
 
   bool LoadProperty(const std::string& key, const DescriptionValue& value) override;
   void Loaded() override;
@@ -74,7 +79,6 @@ class PageControl : public Control {
   TabSheet* activePage_ = nullptr;
   String activePageName_;
   TabStyle style_ = TabStyle::Tabs;
-  bool alignTop_ = false;
 };
 
 }  // namespace controls

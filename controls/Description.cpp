@@ -26,9 +26,7 @@ class Parser {
   std::size_t pos_ = 0;
   int line_ = 1;
 
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw DescriptionError("window description, line " + std::to_string(line_) + ": " + what);
-  }
+  [[noreturn]] void Fail(const std::string& what) const { throw DescriptionError(what, line_); }
 
   bool AtEnd() const { return pos_ >= input_.size(); }
   char Peek() const { return AtEnd() ? '\0' : input_[pos_]; }
@@ -170,6 +168,58 @@ class Parser {
 
 }  // namespace
 
+namespace {
+std::string Located(const std::string& fault, int line) {
+  if (line == 0) return "window description: " + fault;
+  return "window description, line " + std::to_string(line) + ": " + fault;
+}
+
+[[noreturn]] void Expected(const std::string& what) { throw DescriptionError(what + " was expected"); }
+}  // namespace
+
+DescriptionError::DescriptionError(const std::string& fault, int line)
+    : std::runtime_error(Located(fault, line)), fault_(fault), line_(line) {}
+
 ObjectDescription ParseDescription(std::string_view utf8) { return Parser(utf8).ParseRoot(); }
+
+bool ReadBool(const DescriptionValue& value) {
+  if (value.kind == DescriptionValue::Kind::Identifier) {
+    if (value.text == u"true") return true;
+    if (value.text == u"false") return false;
+  }
+  Expected("true or false");
+}
+
+int ReadInt(const DescriptionValue& value) {
+  if (value.kind != DescriptionValue::Kind::Integer || value.integer < std::numeric_limits<int>::min() ||
+      value.integer > std::numeric_limits<int>::max()) {
+    Expected("a 32-bit integer");
+  }
+  return static_cast<int>(value.integer);
+}
+
+String ReadString(const DescriptionValue& value) {
+  if (value.kind != DescriptionValue::Kind::Quoted) Expected("a quoted string");
+  return value.text;
+}
+
+String ReadIdentifier(const DescriptionValue& value) {
+  if (value.kind != DescriptionValue::Kind::Identifier) Expected("a name");
+  return value.text;
+}
+
+std::vector<String> ReadList(const DescriptionValue& value) {
+  if (value.kind != DescriptionValue::Kind::List) Expected("a list");
+  return value.items;
+}
+
+void ThrowNotOneOf(const std::vector<std::u16string_view>& names) {
+  std::string list;
+  for (std::u16string_view name : names) {
+    if (!list.empty()) list += ", ";
+    list += text::ToUtf8(String(name));
+  }
+  Expected(names.size() == 1 ? list : "one of " + list);
+}
 
 }  // namespace controls

@@ -14,11 +14,10 @@ void Edit::SetText(const String& text) {
 }
 
 bool Edit::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "Text") {
-    text_ = ReadString(value);
-    return true;
-  }
-  return Control::LoadProperty(key, value);
+  static const PropertyTable<Edit> properties = {
+      {"Text", [](Edit& e, const DescriptionValue& v) { e.text_ = ReadString(v); }},
+  };
+  return properties.Load(*this, key, value) || Control::LoadProperty(key, value);
 }
 
 }  // namespace controls

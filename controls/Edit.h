@@ -8,6 +8,7 @@ class Edit : public Control {
  public:
   using Control::Control;
   std::string KindName() const override { return "Edit"; }
+  bool IsTabStop() const override { return true; }
   void Accept(ComponentVisitor& visitor) override;
   std::unique_ptr<ComponentPeer> CreatePeer(Platform& platform) override;
 

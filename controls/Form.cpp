@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "controls/Form.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <map>
 
@@ -39,8 +41,30 @@ const std::map<std::string, Factory>& Factories() {
 }
 
 [[noreturn]] void Fail(const ObjectDescription& object, const std::string& what) {
-  throw DescriptionError("window description, line " + std::to_string(object.line) + ": " + what);
+  throw DescriptionError(what, object.line);
 }
+
+// Every name a form's position and border may take; the window keeps only
+// whether it is centred and whether its border is fixed.
+enum class Position { Designed, Default, DefaultPosOnly, DefaultSizeOnly, ScreenCenter, DesktopCenter, MainFormCenter,
+                      OwnerFormCenter };
+constexpr EnumName<Position> kPositions[] = {
+    {u"poDesigned", Position::Designed},           {u"poDefault", Position::Default},
+    {u"poDefaultPosOnly", Position::DefaultPosOnly}, {u"poDefaultSizeOnly", Position::DefaultSizeOnly},
+    {u"poScreenCenter", Position::ScreenCenter},   {u"poDesktopCenter", Position::DesktopCenter},
+    {u"poMainFormCenter", Position::MainFormCenter}, {u"poOwnerFormCenter", Position::OwnerFormCenter},
+};
+enum class BorderStyle { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
+constexpr EnumName<BorderStyle> kBorderStyles[] = {
+    {u"bsNone", BorderStyle::None},         {u"bsSingle", BorderStyle::Single},
+    {u"bsSizeable", BorderStyle::Sizeable}, {u"bsDialog", BorderStyle::Dialog},
+    {u"bsToolWindow", BorderStyle::ToolWindow}, {u"bsSizeToolWin", BorderStyle::SizeToolWin},
+};
+enum class BorderIcon { SystemMenu, Minimize, Maximize, Help };
+constexpr EnumName<BorderIcon> kBorderIcons[] = {
+    {u"biSystemMenu", BorderIcon::SystemMenu}, {u"biMinimize", BorderIcon::Minimize},
+    {u"biMaximize", BorderIcon::Maximize},     {u"biHelp", BorderIcon::Help},
+};
 
 }  // namespace
 
@@ -76,6 +100,7 @@ void Form::Create(const std::string& descriptionUtf8) {
   Loaded();
   for (const auto& component : components_) component->Loaded();
   AttachPeers();
+  enterButtonTold_ = EnterButton();
   Raise(OnCreate);
 }
 
@@ -113,13 +138,13 @@ void Form::LoadObject(const ObjectDescription& description, Control* parent, Com
 
 void Form::ApplyProperties(Component& component, const ObjectDescription& description) {
   for (const DescriptionProperty& property : description.properties) {
+    bool known = false;
     try {
-      if (!component.LoadProperty(property.key, property.value)) {
-        throw DescriptionError("unknown property " + property.key + " of a " + description.kind);
-      }
+      known = component.LoadProperty(property.key, property.value);
     } catch (const DescriptionError& error) {
-      throw DescriptionError("window description, line " + std::to_string(property.line) + ": " + error.what());
+      throw error.AtLine(property.line);
     }
+    if (!known) throw DescriptionError("unknown property " + property.key + " of a " + description.kind, property.line);
   }
 }
 
@@ -140,6 +165,7 @@ void Form::FocusMoved(Control* control) {
   Control* previous = activeControl_;
   activeControl_ = control;
   if (previous != nullptr) previous->FocusLost();
+  EnterButtonMayHaveChanged();
 }
 
 void Form::TurnPage(bool forward) {
@@ -151,14 +177,67 @@ void Form::TurnPage(bool forward) {
   if (pages != nullptr) pages->SelectNextPage(forward);
 }
 
-void Form::PressEnter() {
+Button* Form::EnterButton() const {
+  auto* focused = As<Button>(activeControl_);
+  if (focused != nullptr && focused->CanFocus()) return focused;
+  return DefaultButton();
+}
+
+Button* Form::DefaultButton() const {
   for (const auto& component : components_) {
     auto* button = As<Button>(component.get());
-    if (button != nullptr && button->Default() && button->Visible() && button->Enabled()) {
-      button->Click();
-      return;
-    }
+    if (button != nullptr && button->Default() && button->CanFocus()) return button;
   }
+  return nullptr;
+}
+
+void Form::PressEnter() {
+  if (Button* button = EnterButton()) button->Click();
+}
+
+void Form::EnterButtonMayHaveChanged() {
+  const Button* now = EnterButton();
+  if (now == enterButtonTold_) return;
+  const Button* before = enterButtonTold_;
+  enterButtonTold_ = now;
+  for (const auto& component : components_) {
+    auto* button = As<Button>(component.get());
+    if (button != nullptr && (button == before || button == now)) button->EnterStateChanged();
+  }
+}
+
+std::vector<Control*> Form::TabOrderChain() const {
+  std::vector<Control*> chain;
+  auto visit = [&chain](auto& self, const Control& parent) -> void {
+    std::vector<Control*> children = parent.Children();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Control* a, const Control* b) { return a->TabOrder() < b->TabOrder(); });
+    for (Control* child : children) {
+      if (child->IsTabStop()) chain.push_back(child);
+      self(self, *child);
+    }
+  };
+  visit(visit, *this);
+  return chain;
+}
+
+Control* Form::NextTabStop(bool forward) const {
+  std::vector<Control*> chain = TabOrderChain();
+  if (chain.empty()) return nullptr;
+  const auto count = static_cast<std::ptrdiff_t>(chain.size());
+  std::ptrdiff_t at = std::find(chain.begin(), chain.end(), activeControl_) - chain.begin();
+  if (at == count) at = forward ? -1 : count;  // from nowhere: the first or the last
+  for (std::ptrdiff_t step = 1; step <= count; ++step) {
+    std::ptrdiff_t index = ((at + (forward ? step : -step)) % count + count) % count;
+    Control* candidate = chain[static_cast<std::size_t>(index)];
+    if (candidate->CanFocus()) return candidate;
+  }
+  return nullptr;
+}
+
+void Form::Announce(const String& message) {
+  announcement_ = message;
+  Changed(Property::Announcement);
 }
 
 void Form::Show() { SetVisible(true); }
@@ -178,15 +257,16 @@ bool Form::LoadProperty(const std::string& key, const DescriptionValue& value) {
   } else if (key == "PixelsPerInch") {
     pixelsPerInch_ = ReadInt(value);
   } else if (key == "Position") {
-    centred_ = value.text == u"poDesktopCenter" || value.text == u"poScreenCenter";
+    const Position position = ReadEnum(value, kPositions);
+    centred_ = position == Position::DesktopCenter || position == Position::ScreenCenter;
   } else if (key == "BorderStyle") {
-    fixedBorder_ = value.text == u"bsSingle";
+    fixedBorder_ = ReadEnum(value, kBorderStyles) == BorderStyle::Single;
   } else if (key == "BorderIcons") {
-    minimizeOnly_ = value.items == std::vector<String>{u"biMinimize"};
+    minimizeOnly_ = ReadSet(value, kBorderIcons) == std::vector<BorderIcon>{BorderIcon::Minimize};
   } else if (key == "Color") {
     // The window uses the style's face colour.
   } else if (key == "OnCreate") {
-    return LoadEvent(value, OnCreate);
+    LoadEvent(value, OnCreate);
   } else {
     return Control::LoadProperty(key, value);
   }

@@ -56,12 +56,37 @@ class Form : public Control {
   void FocusControl(Control* control);
   // The platform reports that the user moved the focus.
   void FocusMoved(Control* control);
-  // Enter pressed anywhere in the window: clicks the default button, if it is
-  // visible and enabled; the focus stays where it is.
+  // The push button Enter presses now: the focused one; else, wherever the
+  // focus is (a field, the list, the tabs), the default button, when it can
+  // take the focus (not on a hidden page, disabled or invisible); else none.
+  Button* EnterButton() const;
+  // The default button, when it can take the focus (what Enter presses from
+  // anything but a push button); else none.
+  Button* DefaultButton() const;
+  // Enter pressed anywhere in the window: clicks EnterButton(); the focus
+  // stays where it is.
   void PressEnter();
+  // Something that decides EnterButton() changed (the focus, a page, a
+  // control shown or enabled): the buttons whose ring moves are told.
+  void EnterButtonMayHaveChanged();
+
+  // The controls Tab stops at, in its order: by tab order within each
+  // parent, a container's own stop (the page control's tabs) before the
+  // controls inside it; each page's controls after the page control's tabs.
+  std::vector<Control*> TabOrderChain() const;
+  // Where Tab (forward) or Shift+Tab takes the focus from the active
+  // control: the next control of the chain that can take the focus, round
+  // the ends; null when none can.
+  Control* NextTabStop(bool forward) const;
   // Ctrl+Tab (forward) or Ctrl+Shift+Tab pressed anywhere in the window: the
   // page control that holds the focus, else the first one, turns its page.
   void TurnPage(bool forward);
+
+  // Says a message to assistive technology at once (a screen reader speaks
+  // it), without changing anything the window shows; the same message again
+  // is said again.
+  void Announce(const String& message);
+  const String& Announcement() const { return announcement_; }
 
   void Show();
   // Closing the main form ends the application.
@@ -77,7 +102,9 @@ class Form : public Control {
   Application& application_;
   std::vector<std::unique_ptr<Component>> components_;
   Control* activeControl_ = nullptr;
+  const Button* enterButtonTold_ = nullptr;
   String caption_;
+  String announcement_;
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   int pixelsPerInch_ = 96;

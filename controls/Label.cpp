@@ -29,27 +29,21 @@ Bounds Label::FitToText(const Bounds& placed, TextExtent caption) const {
   return fitted;
 }
 
+namespace {
+constexpr EnumName<Alignment> kAlignments[] = {
+    {u"taLeftJustify", Alignment::Left}, {u"taRightJustify", Alignment::Right}, {u"taCenter", Alignment::Center}};
+}  // namespace
+
 bool Label::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "Caption") {
-    caption_ = ReadString(value);
-  } else if (key == "Alignment") {
-    if (value.text == u"taCenter") {
-      alignment_ = Alignment::Center;
-    } else if (value.text == u"taRightJustify") {
-      alignment_ = Alignment::Right;
-    } else if (value.text == u"taLeftJustify") {
-      alignment_ = Alignment::Left;
-    } else {
-      throw DescriptionError("window description: unknown alignment " + text::ToUtf8(value.text));
-    }
-  } else if (key == "AutoSize") {
-    autoSize_ = ReadBool(value);
-  } else if (key == "Transparent") {
-    transparent_ = ReadBool(value);
-  } else {
-    return Control::LoadProperty(key, value);
-  }
-  return true;
+  static const PropertyTable<Label> properties = {
+      {"Caption", [](Label& l, const DescriptionValue& v) { l.caption_ = ReadString(v); }},
+      {"Alignment", [](Label& l, const DescriptionValue& v) { l.alignment_ = ReadEnum(v, kAlignments); }},
+      {"AutoSize", [](Label& l, const DescriptionValue& v) { l.autoSize_ = ReadBool(v); }},
+      // Every platform paints a label on its parent's face: a label is always
+      // transparent, so the value is checked and not kept.
+      {"Transparent", [](Label&, const DescriptionValue& v) { ReadBool(v); }},
+  };
+  return properties.Load(*this, key, value) || Control::LoadProperty(key, value);
 }
 
 }  // namespace controls

@@ -27,7 +27,6 @@ class Label : public Control {
   String AnnouncedName() const override;
   Alignment TextAlignment() const { return alignment_; }
   bool AutoSize() const { return autoSize_; }
-  bool Transparent() const { return transparent_; }
 
   // Where the label stands once its caption is measured: an auto-sized label
   // takes exactly the caption's extent, keeping the edge its alignment holds
@@ -41,7 +40,6 @@ class Label : public Control {
   String caption_;
   Alignment alignment_ = Alignment::Left;
   bool autoSize_ = true;
-  bool transparent_ = false;
 };
 
 }  // namespace controls

@@ -15,14 +15,11 @@ void MenuItem::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
 std::unique_ptr<ComponentPeer> MenuItem::CreatePeer(Platform&) { return nullptr; }
 
 bool MenuItem::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "Caption") {
-    caption_ = ReadString(value);
-  } else if (key == "OnClick") {
-    return LoadEvent(value, OnClick);
-  } else {
-    return Component::LoadProperty(key, value);
-  }
-  return true;
+  static const PropertyTable<MenuItem> properties = {
+      {"Caption", [](MenuItem& m, const DescriptionValue& v) { m.caption_ = ReadString(v); }},
+      {"OnClick", [](MenuItem& m, const DescriptionValue& v) { m.LoadEvent(v, m.OnClick); }},
+  };
+  return properties.Load(*this, key, value) || Component::LoadProperty(key, value);
 }
 
 }  // namespace controls

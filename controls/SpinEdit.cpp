@@ -47,17 +47,16 @@ void SpinEdit::SetValue(std::int64_t value) {
 }
 
 bool SpinEdit::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "MinValue") {
-    minValue_ = ReadInt(value);
-  } else if (key == "MaxValue") {
-    maxValue_ = ReadInt(value);
-  } else if (key == "Value") {
-    std::string digits = std::to_string(ReadInt(value));
-    TextTyped(String(digits.begin(), digits.end()));
-  } else {
-    return Edit::LoadProperty(key, value);
-  }
-  return true;
+  static const PropertyTable<SpinEdit> properties = {
+      {"MinValue", [](SpinEdit& s, const DescriptionValue& v) { s.minValue_ = ReadInt(v); }},
+      {"MaxValue", [](SpinEdit& s, const DescriptionValue& v) { s.maxValue_ = ReadInt(v); }},
+      {"Value",
+       [](SpinEdit& s, const DescriptionValue& v) {
+         std::string digits = std::to_string(ReadInt(v));
+         s.TextTyped(String(digits.begin(), digits.end()));
+       }},
+  };
+  return properties.Load(*this, key, value) || Edit::LoadProperty(key, value);
 }
 
 }  // namespace controls

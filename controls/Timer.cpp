@@ -26,18 +26,17 @@ bool Timer::Deliver() {
 }
 
 bool Timer::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "Enabled") {
-    enabled_ = ReadBool(value);
-  } else if (key == "Interval") {
-    int interval = ReadInt(value);
-    if (interval <= 0) throw DescriptionError("window description: a timer interval must be positive");
-    interval_ = interval;
-  } else if (key == "OnTimer") {
-    return LoadEvent(value, OnTimer);
-  } else {
-    return Component::LoadProperty(key, value);
-  }
-  return true;
+  static const PropertyTable<Timer> properties = {
+      {"Enabled", [](Timer& t, const DescriptionValue& v) { t.enabled_ = ReadBool(v); }},
+      {"Interval",
+       [](Timer& t, const DescriptionValue& v) {
+         const int interval = ReadInt(v);
+         if (interval <= 0) throw DescriptionError("a timer interval must be positive");
+         t.interval_ = interval;
+       }},
+      {"OnTimer", [](Timer& t, const DescriptionValue& v) { t.LoadEvent(v, t.OnTimer); }},
+  };
+  return properties.Load(*this, key, value) || Component::LoadProperty(key, value);
 }
 
 }  // namespace controls

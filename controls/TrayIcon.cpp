@@ -2,14 +2,24 @@
 #include "controls/TrayIcon.h"
 
 #include "controls/ComponentVisitor.h"
+#include "controls/Form.h"
 #include "controls/Platform.h"
 
 #include "controls/Kinds.h"
+#include "os/System.h"
 
 namespace controls {
 
 void TrayIcon::Accept(ComponentVisitor& visitor) { visitor.Visit(*this); }
 std::unique_ptr<ComponentPeer> TrayIcon::CreatePeer(Platform& platform) { return platform.CreateTrayIconPeer(*this); }
+
+void TrayIcon::HostLost() {
+  Form* form = Owner();
+  if (form == nullptr || form->Handle() == os::kNoWindow) return;
+  // Showing a shown window changes nothing; a failing call is shown as any
+  // event's error is.
+  Raise([form] { os::System().ShowWindow(form->Handle(), os::kSwShow); });
+}
 
 void TrayIcon::SetHint(const String& hint) {
   Assign(hint_, hint, Property::Hint);
@@ -24,24 +34,19 @@ void TrayIcon::SetVisible(bool visible) {
 }
 
 bool TrayIcon::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "PopupMenu") {
-    menuName_ = value.text;
-  } else if (key == "Visible") {
-    visible_ = ReadBool(value);
-  } else if (key == "Hint") {
-    hint_ = ReadString(value);
-  } else if (key == "OnDblClick") {
-    return LoadEvent(value, OnDblClick);
-  } else {
-    return Component::LoadProperty(key, value);
-  }
-  return true;
+  static const PropertyTable<TrayIcon> properties = {
+      {"PopupMenu", [](TrayIcon& t, const DescriptionValue& v) { t.menuName_ = ReadIdentifier(v); }},
+      {"Visible", [](TrayIcon& t, const DescriptionValue& v) { t.visible_ = ReadBool(v); }},
+      {"Hint", [](TrayIcon& t, const DescriptionValue& v) { t.hint_ = ReadString(v); }},
+      {"OnDblClick", [](TrayIcon& t, const DescriptionValue& v) { t.LoadEvent(v, t.OnDblClick); }},
+  };
+  return properties.Load(*this, key, value) || Component::LoadProperty(key, value);
 }
 
 void TrayIcon::Loaded() {
   if (menuName_.empty() || Owner() == nullptr) return;
   menu_ = As<PopupMenu>(Owner()->FindComponent(menuName_));
-  if (menu_ == nullptr) throw DescriptionError("window description: no popup menu " + text::ToUtf8(menuName_));
+  if (menu_ == nullptr) throw DescriptionError("no popup menu " + text::ToUtf8(menuName_));
 }
 
 }  // namespace controls

@@ -23,6 +23,12 @@ class TrayIcon : public Component {
 
   // A double click on the icon, with any mouse button.
   void DoubleClick() { Raise(OnDblClick); }
+  // The notification area that held the icon went away (its host ended or
+  // refused the icon). A form hidden to the icon would be out of reach, and
+  // a running countdown with it, so the owner form is shown again; it goes
+  // back to the icon only when the user hides it again. Each platform's
+  // peer reports the loss its own way.
+  void HostLost();
   NotifyEvent OnDblClick = DoNothing();
 
   bool LoadProperty(const std::string& key, const DescriptionValue& value) override;

@@ -39,8 +39,10 @@ void StartOrStopCountdown(CountdownControls& controls) {
   }
 }
 
+bool CountdownHasRunOut() { return CountHours <= 0 && CountMinutes <= 0 && CountSeconds <= 0; }
+
 void TickCountdown(CountdownControls& controls) {
-  if (CountHours > 0 || CountMinutes > 0 || CountSeconds > 0) {
+  if (!CountdownHasRunOut()) {
     CountSeconds = Decrement(CountSeconds);
     if (CountSeconds <= 0 && (CountMinutes > 0 || CountHours > 0)) {
       CountMinutes = Decrement(CountMinutes);

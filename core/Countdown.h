@@ -26,6 +26,9 @@ extern std::int32_t CountSeconds;
 // then starts an idle countdown or stops a running or finished one.
 void StartOrStopCountdown(CountdownControls& controls);
 
+// No time is left: the next tick ends the countdown and launches the action.
+bool CountdownHasRunOut();
+
 // One tick: counts down while time is left; otherwise stops the timer, shows
 // "00:00:00" and launches the action whose text the list shows.
 void TickCountdown(CountdownControls& controls);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The power actions: an action code becomes one run of the system's shutdown
-// tool with the matching arguments. Nothing is waited for or reported.
+// tool with the matching arguments. The window is never held up for its
+// result; when the action did not happen the user is told so in one box.
 #include <cstdint>
 #include <optional>
 
+#include "os/OperatingSystem.h"
 #include "text/Utf.h"
 
 namespace core {
@@ -25,9 +27,22 @@ inline constexpr char16_t kShutdownTool[] = u"shutdown.exe";
 
 // The tool's arguments for a code, or none for a code outside the table.
 std::optional<String> ShutdownParameters(std::int32_t code);
+// The code whose arguments these are, or none: how a platform without the
+// tool tells which action it is asked for.
+std::optional<std::int32_t> ActionCodeOf(const String& parameters);
+
+// What the box says when the action of a code did not happen, in the
+// window's words and the system's reason; none for a success or a code
+// outside the table.
+std::optional<String> UnfinishedMessage(std::int32_t code, const os::ProgramOutcome& outcome);
+// The reason given when the shell could not start the tool (its instance
+// value, 32 or less).
+String LaunchFailureReason(std::intptr_t instance);
 
 // Asks the shell to open the shutdown tool with the code's arguments, owned by
-// the application's own window; does nothing for any other code.
+// the application's own window, and reports in the application's error box an
+// action that was refused, failed, cancelled or not answered; does nothing for
+// any other code.
 void RunShutdownCommand(std::int32_t code);
 
 }  // namespace core

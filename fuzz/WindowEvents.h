@@ -18,14 +18,14 @@
 //   l i            choose item i of ComboBox1 ('0'-'2'; any byte picks one of the three)
 //   c b            click button b: '1' Button1, '2' Button2, '3' Button3, '4' Button_SYSICO
 //   m i            click menu item i: '1'-'4' N1-N4
-//   e              Enter in the window
+//   e              Enter in the window: presses the focused push button, else Button1
 //   t              one tick of Timer1
 //   k n            n ticks of Timer1 (n is the byte's value)
 //   d              double click on the tray icon
 //   S              the desktop user's shell goes away, or comes back (the
 //                  web page then opens through the program's own shell)
 //   x c            the call c starts failing with an exception, or stops
-//                  failing: '1' ShellExecuteW, '2' OpenAsDesktopUser,
+//                  failing: '1' ShellExecuteW and ShellExecuteExW, '2' OpenAsDesktopUser,
 //                  '3' ShowWindow; the handler's error goes to the error box
 //
 // Typing moves the focus to the field first, as it does for a user, except in

@@ -100,7 +100,16 @@ class WindowSession {
       case EventKind::ToggleFailingCall: {
         std::string call = fuzz::kFailingCallNames[event.target];
         auto& raises = platform_.System().raises;
-        if (raises.erase(call) == 0) raises[call] = text::FromUtf8(call + " failed");
+        const bool failing = raises.erase(call) == 0;
+        if (failing) raises[call] = text::FromUtf8(call + " failed");
+        // The power action goes through the shell's other execute call.
+        if (event.target == fuzz::kShellExecuteCall) {
+          if (failing) {
+            raises["ShellExecuteExW"] = u"ShellExecuteExW failed";
+          } else {
+            raises.erase("ShellExecuteExW");
+          }
+        }
         break;
       }
     }
@@ -123,7 +132,7 @@ class WindowSession {
     int powerActions = 0;
     for (const headless::RecordedCall& call : platform_.System().Calls()) {
       calls.push_back(call.Line());
-      if (call.function == "ShellExecuteW" && call.Get("file") == "\"shutdown.exe\"") ++powerActions;
+      if (call.function == "ShellExecuteExW" && call.Get("file") == "\"shutdown.exe\"") ++powerActions;
     }
     bool tick = event != nullptr && (event->kind == EventKind::Tick || event->kind == EventKind::Ticks);
     String caption = Form1->Button1->Caption();

@@ -20,8 +20,10 @@ constexpr SpinRange kRanges[kSpinEditCount] = {{0, 9999}, {0, 60}, {0, 60}};
 const String kItems[kListItemCount] = {u"关闭计算机", u"注销计算机", u"重启计算机"};
 const char* const kShutdownParameters[kListItemCount] = {"\"-s -t 0\"", "\"-l\"", "\"-r -t 0\""};
 
-// Focus targets 1 to 3 are the spin edits.
+// Focus targets 1 to 3 are the spin edits, 5 to 8 the push buttons in the
+// order of the click events' buttons.
 constexpr int kFirstSpinEditTarget = 1;
+constexpr int kFirstButtonTarget = 5;
 
 // The whole text as a signed 32-bit decimal number (an optional sign and at
 // least one digit), else nothing.
@@ -58,7 +60,7 @@ String PaddedNumber(std::int64_t value) {
 }
 
 std::string PowerActionCall(int item) {
-  return std::string("os ShellExecuteW owner=application verb=\"open\" file=\"shutdown.exe\" parameters=") +
+  return std::string("os ShellExecuteExW owner=application verb=\"open\" file=\"shutdown.exe\" parameters=") +
          kShutdownParameters[item] + " directory=null show=1";
 }
 
@@ -106,10 +108,12 @@ void WindowModel::StartOrStop() {
 }
 
 bool WindowModel::Call(std::vector<std::string>& calls, int failingCall, std::string line) const {
+  // The call's recorded name is the line's second word: the shell's two
+  // calls fail together, each with its own name.
+  const std::string name = line.substr(3, line.find(' ', 3) - 3);
   calls.push_back(std::move(line));
   if (!failing_[failingCall]) return true;
-  calls.push_back("os MessageBoxW owner=application title=\"Velmora\" text=\"" +
-                  std::string(kFailingCallNames[failingCall]) + " failed\"");
+  calls.push_back("os MessageBoxW owner=application title=\"Velmora\" text=\"" + name + " failed\"");
   return false;
 }
 
@@ -179,7 +183,15 @@ std::vector<std::string> WindowModel::Apply(const Event& event) {
       SetValue(event.target, static_cast<std::int64_t>(Value(event.target)) + (event.up ? 1 : -1));
       return {};
     case EventKind::Choose: item_ = event.target; return {};
-    case EventKind::PressEnter: StartOrStop(); return {};
+    case EventKind::PressEnter: {
+      // A focused push button presses itself; anywhere else Enter goes to
+      // the default button, Button1, which the events never hide.
+      int button = focus_ - kFirstButtonTarget;
+      Event click{};
+      click.kind = EventKind::ClickButton;
+      click.target = button >= 0 && button < kButtonCount ? button : 0;
+      return Apply(click);
+    }
     case EventKind::Tick:
     case EventKind::Ticks: return Tick();
     case EventKind::ClickButton:

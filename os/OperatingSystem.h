@@ -8,6 +8,7 @@
 // Windows calls they stand for, so that every platform is handed exactly what
 // the Windows shell would be handed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +29,7 @@ using HResult = std::int32_t;
 inline constexpr HResult kSOk = 0;
 inline constexpr HResult kEFail = static_cast<HResult>(0x80004005u);
 inline constexpr HResult kEAccessDenied = static_cast<HResult>(0x80070005u);
+inline constexpr bool Failed(HResult result) { return result < 0; }
 
 // ShowWindow commands.
 inline constexpr int kSwHide = 0;
@@ -73,6 +75,19 @@ class ShellLink {
   virtual HResult Save(const String& linkPath, bool remember) = 0;
 };
 
+// How a program handed to ShellExecuteEx ended, as far as the system tells.
+struct ProgramOutcome {
+  enum class Kind {
+    kDone,       // it did what it was asked
+    kFailed,     // it refused or failed; reason holds the system's words
+    kCancelled,  // the user or a program with unsaved work cancelled it
+    kNoAnswer,   // nothing was heard back in time; it may still happen
+  };
+  Kind kind = Kind::kDone;
+  String reason;
+};
+using ProgramFinished = std::function<void(const ProgramOutcome&)>;
+
 // How the platform writes paths: the delimiter it joins with, the characters
 // that end a directory part, and the extension of a shortcut file.
 struct PathRules {
@@ -92,6 +107,15 @@ class OperatingSystem {
   virtual std::intptr_t ShellExecute(WindowHandle owner, const std::optional<String>& verb, const String& file,
                                      const std::optional<String>& parameters,
                                      const std::optional<String>& directory, int showCommand) = 0;
+
+  // ShellExecuteExW with SEE_MASK_NOCLOSEPROCESS: the same call as
+  // ShellExecute, and where it started something (above 32), finished is
+  // called once, later, on the window's thread, with how it ended. It is
+  // not called after the system object is gone.
+  virtual std::intptr_t ShellExecuteEx(WindowHandle owner, const std::optional<String>& verb, const String& file,
+                                       const std::optional<String>& parameters,
+                                       const std::optional<String>& directory, int showCommand,
+                                       ProgramFinished finished) = 0;
 
   // Asks the desktop's own shell, which runs as the user at the desk, to open
   // an address, so that a program running with raised rights does not start

@@ -35,8 +35,10 @@ bool CreateShortcutFile(const String& FileName, String LinkName, String Folder, 
   if (LinkName.empty()) LinkName = NameWithoutExtension(FileName, rules);
 
   std::unique_ptr<os::ShellLink> link = system.CreateShellLink();
-  link->SetPath(FileName);
-  link->SetWorkingDirectory(DirectoryPart(FileName, rules));
+  // A link that could not take the program (a path too long for it) would
+  // be saved as a shortcut that starts nothing.
+  if (os::Failed(link->SetPath(FileName))) return false;
+  if (os::Failed(link->SetWorkingDirectory(DirectoryPart(FileName, rules)))) return false;
 
   if (Folder.empty() && FolderId == kNoSpecialFolder) FolderId = 0;
 

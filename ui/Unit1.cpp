@@ -21,6 +21,35 @@ namespace {
 constexpr char16_t kProgramId[] = u"VelmoraKit";
 constexpr char16_t kProgramName[] = u"Velmora";
 constexpr char16_t kWebPageQuery[] = u"/?qq=";
+
+// What a screen reader says of the countdown beyond what the window shows:
+// its start with the action and the time set, a stop, two milestones, and
+// its end with the action, a full tick before the action is launched.
+constexpr char16_t kSaidStarted[] = u"倒计时开始：";
+constexpr char16_t kSaidStopped[] = u"倒计时已停止";
+constexpr char16_t kSaidReset[] = u"倒计时已复位";
+constexpr char16_t kSaidEnded[] = u"倒计时结束：";
+constexpr char16_t kSaidNoAction[] = u"不执行操作";
+constexpr char16_t kSaidOneMinuteLeft[] = u"还剩 1 分钟";
+constexpr char16_t kSaidTenSecondsLeft[] = u"还剩 10 秒";
+constexpr char16_t kSaidFinished[] = u"倒计时已结束";
+constexpr char16_t kSaidHidden[] = u"窗口已隐藏";
+constexpr char16_t kSaidHiddenWhileCounting[] = u"窗口已隐藏，倒计时继续";
+
+// The time set, as said: "1 小时 5 分 30 秒", leaving out the parts that are
+// zero; nothing left reads "0 秒".
+String SaidDuration(std::int32_t hours, std::int32_t minutes, std::int32_t seconds) {
+  String said;
+  auto part = [&said](std::int32_t count, const char16_t* unit) {
+    if (count <= 0) return;
+    if (!said.empty()) said += u" ";
+    said += text::FromUtf8(std::to_string(count)) + u" " + unit;
+  };
+  part(hours, u"小时");
+  part(minutes, u"分");
+  part(seconds, u"秒");
+  return said.empty() ? String(u"0 秒") : said;
+}
 }  // namespace
 
 // The countdown sees the window only through these operations.
@@ -130,12 +159,11 @@ void TForm1::Loaded() {
   controls::Form::Loaded();
   for (const PublishedComponent& published : kPublishedComponents) {
     if (!published.bind(*this, FindComponent(published.name))) {
-      throw controls::DescriptionError("window description: " + text::ToUtf8(published.name) +
-                                       " is missing or of another kind");
+      throw controls::DescriptionError(text::ToUtf8(published.name) + " is missing or of another kind");
     }
   }
   if (Components().size() != std::size(kPublishedComponents)) {
-    throw controls::DescriptionError("window description: components beyond the published ones");
+    throw controls::DescriptionError("components beyond the published ones");
   }
   NameForAssistiveTechnology();
 }
@@ -150,6 +178,53 @@ void TForm1::NameForAssistiveTechnology() {
   SpinEdit3->SetAccessibleName(u"秒");
   ComboBox1->SetAccessibleName(u"操作");
   Label1->SetAccessibleName(u"剩余时间");
+  // The fields carry the unit words in their names; read again between
+  // them, the words would come with the values.
+  Label3->SetAccessibleHidden(true);
+  // The maker's address on the 关于 page is read in the Tab order.
+  Label2->SetReadingStop(true);
+}
+
+void TForm1::AnnounceStartOrStop(bool wasCounting) {
+  endAnnounced_.reset();
+  if (Timer1->Enabled()) {
+    const String action = ComboBox1->Text().empty() ? String(kSaidNoAction) : ComboBox1->Text();
+    Announce(kSaidStarted + action + u"，" + SaidDuration(core::CountHours, core::CountMinutes, core::CountSeconds));
+  } else {
+    Announce(wasCounting ? kSaidStopped : kSaidReset);
+  }
+}
+
+void TForm1::AnnounceEnd() {
+  endAnnounced_ = ComboBox1->Text();
+  Announce(kSaidEnded + (endAnnounced_->empty() ? String(kSaidNoAction) : *endAnnounced_));
+}
+
+// After a tick: the end once no time is left (the next tick launches), else
+// the milestones as the display reaches them.
+void TForm1::AnnounceTick() {
+  if (!Timer1->Enabled()) return;
+  if (core::CountdownHasRunOut()) {
+    AnnounceEnd();
+  } else if (core::CountHours <= 0 && core::CountMinutes <= 0 && core::CountSeconds == 60) {
+    Announce(kSaidOneMinuteLeft);
+  } else if (core::CountHours <= 0 && core::CountMinutes <= 0 && core::CountSeconds == 10) {
+    Announce(kSaidTenSecondsLeft);
+  }
+}
+
+// The start button, where the focus usually is while counting, carries the
+// remaining time for a screen reader to read on request.
+void TForm1::DescribeRemainingTime() {
+  const String caption = Button1->Caption();
+  if (caption == core::kCaptionStart) {
+    Button1->SetAccessibleDescription(String());
+  } else if (caption == core::kCaptionFinished) {
+    Button1->SetAccessibleDescription(kSaidFinished);
+  } else {
+    Button1->SetAccessibleDescription(Label1->AccessibleName() + u" " +
+                                      core::FormatRemaining(core::CountHours, core::CountMinutes, core::CountSeconds));
+  }
 }
 
 void TForm1::FormCreate() {
@@ -166,9 +241,21 @@ void TForm1::FormCreate() {
   shell::CreateShortcutFile(os::System().ProgramFileName(), ProgramName, String(), shell::kNoSpecialFolder);
 }
 
-void TForm1::Button1Click() { core::StartOrStopCountdown(*countdown_); }
+void TForm1::Button1Click() {
+  const bool wasCounting = Timer1->Enabled();
+  core::StartOrStopCountdown(*countdown_);
+  AnnounceStartOrStop(wasCounting);
+  DescribeRemainingTime();
+}
 
-void TForm1::Timer1Timer() { core::TickCountdown(*countdown_); }
+void TForm1::Timer1Timer() {
+  // A tick that launches is said first, unless the tick before said it with
+  // the same action (a countdown from nothing has no tick before).
+  if (core::CountdownHasRunOut() && endAnnounced_ != ComboBox1->Text()) AnnounceEnd();
+  core::TickCountdown(*countdown_);
+  AnnounceTick();
+  DescribeRemainingTime();
+}
 
 void TForm1::Button2Click() { Close(); }
 
@@ -187,6 +274,8 @@ void TForm1::N1Click() {
 }
 
 void TForm1::N2Click() {
+  // Said while the window is still there; a hidden window says nothing.
+  Announce(Timer1->Enabled() ? kSaidHiddenWhileCounting : kSaidHidden);
   shell::HideApplicationWindow();
   os::System().ShowWindow(Form1->Handle(), os::kSwHide);
 }

@@ -4,6 +4,7 @@
 // every handler of the program.
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "controls/Application.h"
 #include "controls/Button.h"
@@ -31,7 +32,7 @@ class TForm1 : public controls::Form {
 
   // The published components, bound by name once the description is loaded.
   controls::StatusBar* StatusBar1 = nullptr;
-  controls::Button* Button_SYSICO = nullptr;
+  controls::Button* Button_SYSICO = nullptr;  // 托盘: hides the window to its tray icon
   controls::Edit* Edit_SoftVer = nullptr;
   controls::PageControl* PageControl1 = nullptr;
   controls::TabSheet* TabSheet1 = nullptr;
@@ -47,13 +48,13 @@ class TForm1 : public controls::Form {
   controls::GroupBox* GroupBox1 = nullptr;
   controls::Label* Label2 = nullptr;
   controls::Button* Button2 = nullptr;
-  controls::Button* Button3 = nullptr;
+  controls::Button* Button3 = nullptr;  // 更新: opens the maker's web page for this version
   controls::TrayIcon* TrayIcon1 = nullptr;
   controls::PopupMenu* PopupMenu1 = nullptr;
-  controls::MenuItem* N1 = nullptr;
-  controls::MenuItem* N2 = nullptr;
-  controls::MenuItem* N3 = nullptr;
-  controls::MenuItem* N4 = nullptr;
+  controls::MenuItem* N1 = nullptr;  // tray menu 显示: shows the window
+  controls::MenuItem* N2 = nullptr;  // tray menu 隐藏: hides the window to the tray
+  controls::MenuItem* N3 = nullptr;  // tray menu 退出: closes the program
+  controls::MenuItem* N4 = nullptr;  // tray menu 关于: opens the maker's web page
   controls::Timer* Timer1 = nullptr;
 
   // The published handlers.
@@ -69,7 +70,8 @@ class TForm1 : public controls::Form {
   void Timer1Timer();
   void TrayIcon1DblClick();
 
-  // The names of the published handlers and components, in declaration order.
+  // The published handlers by name (a map, so sorted by name), and the
+  // published components' names in declaration order.
   static const std::map<String, void (TForm1::*)()>& Handlers();
   std::vector<String> PublishedComponentNames() const;
 
@@ -78,9 +80,15 @@ class TForm1 : public controls::Form {
  private:
   class CountdownBinding;
   void NameForAssistiveTechnology();
+  void AnnounceStartOrStop(bool wasCounting);
+  void AnnounceTick();
+  void AnnounceEnd();
+  void DescribeRemainingTime();
   void OpenMakerWebPage();
 
   std::unique_ptr<CountdownBinding> countdown_;
+  // The action the end of this countdown was announced with, once it was.
+  std::optional<String> endAnnounced_;
 };
 
 // The address of the maker's web page for a version: the site root, "/?qq=",

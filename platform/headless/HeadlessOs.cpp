@@ -18,12 +18,12 @@ class HeadlessShellLink : public os::ShellLink {
   os::HResult SetPath(const String& file) override {
     system_.Record({"IShellLinkW.SetPath", {{"file", Quoted(file)}}});
     shortcut_.target = file;
-    return os::kSOk;
+    return system_.setPathResult;
   }
   os::HResult SetWorkingDirectory(const String& directory) override {
     system_.Record({"IShellLinkW.SetWorkingDirectory", {{"directory", Quoted(directory)}}});
     shortcut_.workingDirectory = directory;
-    return os::kSOk;
+    return system_.setWorkingDirectoryResult;
   }
   os::HResult Save(const String& linkPath, bool remember) override {
     system_.Record({"IPersistFile.Save", {{"file", Quoted(linkPath)}, {"remember", remember ? "true" : "false"}}});
@@ -107,18 +107,40 @@ void HeadlessOs::RaiseIfAsked(const std::string& call) const {
   if (it != raises.end()) throw os::OsError(it->second);
 }
 
-std::intptr_t HeadlessOs::ShellExecute(WindowHandle owner, const std::optional<String>& verb, const String& file,
-                                       const std::optional<String>& parameters,
-                                       const std::optional<String>& directory, int showCommand) {
-  Record({"ShellExecuteW",
+void HeadlessOs::RecordShellExecute(const char* call, WindowHandle owner, const std::optional<String>& verb,
+                                    const String& file, const std::optional<String>& parameters,
+                                    const std::optional<String>& directory, int showCommand) {
+  Record({call,
           {{"owner", WindowName(owner)},
            {"verb", Quoted(verb)},
            {"file", Quoted(file)},
            {"parameters", Quoted(parameters)},
            {"directory", Quoted(directory)},
            {"show", Number(showCommand)}}});
+}
+
+std::intptr_t HeadlessOs::ShellExecute(WindowHandle owner, const std::optional<String>& verb, const String& file,
+                                       const std::optional<String>& parameters,
+                                       const std::optional<String>& directory, int showCommand) {
+  RecordShellExecute("ShellExecuteW", owner, verb, file, parameters, directory, showCommand);
   RaiseIfAsked("ShellExecuteW");
   return shellExecuteResult;
+}
+
+std::intptr_t HeadlessOs::ShellExecuteEx(WindowHandle owner, const std::optional<String>& verb, const String& file,
+                                         const std::optional<String>& parameters,
+                                         const std::optional<String>& directory, int showCommand,
+                                         os::ProgramFinished finished) {
+  RecordShellExecute("ShellExecuteExW", owner, verb, file, parameters, directory, showCommand);
+  RaiseIfAsked("ShellExecuteExW");
+  if (shellExecuteResult > 32) running.push_back(std::move(finished));
+  return shellExecuteResult;
+}
+
+void HeadlessOs::FinishPrograms(const os::ProgramOutcome& outcome) {
+  std::vector<os::ProgramFinished> ended;
+  ended.swap(running);
+  for (const os::ProgramFinished& finished : ended) finished(outcome);
 }
 
 bool HeadlessOs::OpenAsDesktopUser(const String& address) {

@@ -56,19 +56,23 @@ class HeadlessOs : public os::OperatingSystem {
   // The world.
   void SetPathRules(const os::PathRules& rules) { rules_ = rules; }
   void AddFile(const String& path) { files_.insert(path); }
-  void RemoveFile(const String& path) { files_.erase(path); }
   void AddDirectory(const String& path) { directories_.insert(path); }
   void SetSpecialFolder(int folderId, const String& path) { specialFolders_[folderId] = path; }
   void RemoveSpecialFolder(int folderId) { specialFolders_.erase(folderId); }
-  void SetProgramFileName(const String& path) { programFileName_ = path; }
   const std::map<String, SavedShortcut>& Shortcuts() const { return shortcuts_; }
-  bool HasFile(const String& path) const { return files_.count(path) != 0; }
 
   // Failure switches.
   String shellLinkUnavailable;           // non-empty: creating the link object fails with this system message
   os::HResult saveResult = os::kSOk;     // what Save returns when the folder exists
+  os::HResult setPathResult = os::kSOk;  // what the link's SetPath returns
+  os::HResult setWorkingDirectoryResult = os::kSOk;
   std::intptr_t shellExecuteResult = 42; // above 32 is the shell's success
   bool desktopShellAvailable = true;     // false: OpenAsDesktopUser reports that the route is not there
+  // Programs started by ShellExecuteEx whose end has not been told yet, in
+  // order; a test ends them with the outcome it chooses.
+  std::vector<os::ProgramFinished> running;
+  // Tells every running program's caller that it ended so.
+  void FinishPrograms(const os::ProgramOutcome& outcome);
   // Calls (by their recorded name) that raise an OsError with this message
   // once recorded, as a platform call that fails with an exception does.
   std::map<std::string, String> raises;
@@ -78,6 +82,9 @@ class HeadlessOs : public os::OperatingSystem {
   std::intptr_t ShellExecute(WindowHandle owner, const std::optional<String>& verb, const String& file,
                              const std::optional<String>& parameters, const std::optional<String>& directory,
                              int showCommand) override;
+  std::intptr_t ShellExecuteEx(WindowHandle owner, const std::optional<String>& verb, const String& file,
+                               const std::optional<String>& parameters, const std::optional<String>& directory,
+                               int showCommand, os::ProgramFinished finished) override;
   bool OpenAsDesktopUser(const String& address) override;
   bool ShowWindow(WindowHandle window, int command) override;
   std::int32_t GetWindowLong(WindowHandle window, int index) override;
@@ -96,6 +103,10 @@ class HeadlessOs : public os::OperatingSystem {
   os::HResult SaveShortcut(const String& path, const SavedShortcut& shortcut);
 
  private:
+  // Both shell calls print the same arguments under their own names.
+  void RecordShellExecute(const char* call, WindowHandle owner, const std::optional<String>& verb, const String& file,
+                          const std::optional<String>& parameters, const std::optional<String>& directory,
+                          int showCommand);
   void RaiseIfAsked(const std::string& call) const;
 
   struct WindowState {

@@ -22,7 +22,7 @@ namespace {
 class GroupBoxPeer : public ControlPeer {
  public:
   GroupBoxPeer(QtPlatform& platform, controls::GroupBox& group)
-      : ControlPeer(platform, group, MakeWidget<QGroupBox>(platform, group)) {
+      : ControlPeer(platform, group, PresentedAs(MakeWidget<QGroupBox>(platform, group), AccessibleKind::Panel)) {
     static_cast<QGroupBox*>(Widget())->setTitle(ToQString(group.Caption()));
     ShowAsDescribed();
     // One that fills its parent takes whatever room the parent has here, not
@@ -97,6 +97,8 @@ PageControlPeer::PageControlPeer(QtPlatform& platform, controls::PageControl& co
   strip_ = new QWidget(Widget());
   PresentAs(*strip_, AccessibleKind::PageTabList);
   stack_ = new QStackedWidget(Widget());
+  // Only the page shown is read, and the stack itself is nothing to say.
+  PresentAs(*stack_, AccessibleKind::Panel);
   arrows_.pressed = [this](int key) { return ArrowPressed(key); };
   ShowAsDescribed();
   const int inset = platform_.Scaled(control_, kPageInset);
@@ -129,6 +131,13 @@ std::vector<QWidget*> PageControlPeer::TabStops() const {
   std::vector<QWidget*> stops;
   for (const auto& [sheet, page] : pages_) stops.push_back(page.tab);
   return stops;
+}
+
+QWidget* PageControlPeer::FocusWidget() const {
+  for (const auto& [sheet, page] : pages_) {
+    if (sheet == pageControl_.ActivePage()) return page.tab;
+  }
+  return Widget();
 }
 
 void PageControlPeer::ArrangeTabs() {

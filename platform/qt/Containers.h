@@ -47,6 +47,8 @@ class PageControlPeer : public ControlPeer {
   void Changed(controls::Property property) override;
   // Its tab buttons, where the page control stands in the window's order.
   std::vector<QWidget*> TabStops() const override;
+  // The active page's tab.
+  QWidget* FocusWidget() const override;
   // Lays the tab buttons out after a caption changed.
   void ArrangeTabs();
 

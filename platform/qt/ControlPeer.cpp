@@ -2,6 +2,7 @@
 #include "platform/qt/ControlPeer.h"
 
 #include "controls/Form.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/Style.h"
 #include "platform/qt/QtText.h"
 
@@ -13,6 +14,9 @@ ControlPeer::ControlPeer(QtPlatform& platform, controls::Control& control, QWidg
   widget_->setObjectName(ToQString(control_.Name()));
   widget_->setEnabled(control_.Enabled());
   ShowAccessibleName();
+  SetLiveDescription(*widget_.get(), ToQString(control_.AccessibleDescription()));
+  if (control_.AccessibleHidden()) HideFromAssistiveTechnology(*widget_.get());
+  if (control_.ReadingStop()) widget_->setFocusPolicy(Qt::TabFocus);
 }
 
 ControlPeer::~ControlPeer() {
@@ -53,6 +57,9 @@ void ControlPeer::Changed(controls::Property property) {
   if (property == controls::Property::Visible) widget_->setVisible(control_.Visible());
   if (property == controls::Property::Enabled) widget_->setEnabled(control_.Enabled());
   if (property == controls::Property::AccessibleName) ShowAccessibleName();
+  if (property == controls::Property::AccessibleDescription) {
+    SetLiveDescription(*widget_.get(), ToQString(control_.AccessibleDescription()));
+  }
 }
 
 void ControlPeer::ShowAccessibleName() {

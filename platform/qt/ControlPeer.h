@@ -39,6 +39,8 @@ class ControlPeer : public controls::ComponentPeer {
   virtual QWidget* ChildArea() const { return widget_.get(); }
   // The widgets Tab stops at for this control, in order, before its children.
   virtual std::vector<QWidget*> TabStops() const;
+  // The widget that takes the focus when code gives it to the control.
+  virtual QWidget* FocusWidget() const { return widget_.get(); }
   void Changed(controls::Property property) override;
 
  protected:

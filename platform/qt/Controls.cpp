@@ -3,8 +3,10 @@
 // and the drop-down list, each a Qt widget.
 #include "platform/qt/Controls.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 
 #include "controls/ComboBox.h"
 #include "controls/Edit.h"
+#include "controls/Form.h"
 #include "controls/Label.h"
 #include "controls/SpinEdit.h"
 #include "platform/qt/Accessibility.h"
@@ -22,6 +25,16 @@ namespace qtplatform {
 
 void FreeTextSpinBox::stepBy(int steps) {
   if (stepped) stepped(steps);
+}
+
+bool FreeTextSpinBox::event(QEvent* event) {
+  if (event->type() == QEvent::DynamicPropertyChange && valueGiven &&
+      static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "value") {
+    bool number = false;
+    const int value = property("value").toInt(&number);
+    if (number) valueGiven(value);
+  }
+  return QAbstractSpinBox::event(event);
 }
 
 namespace {
@@ -42,17 +55,22 @@ class ShownLabel : public QLabel {
 class ButtonPeer : public ControlPeer {
  public:
   ButtonPeer(QtPlatform& platform, controls::Button& button)
-      : ControlPeer(platform, button, MakeWidget<QPushButton>(platform, button)), button_(button) {
+      : ControlPeer(platform, button, PresentedAs(MakeWidget<QPushButton>(platform, button), AccessibleKind::PushButton)),
+        button_(button) {
     auto* push = static_cast<QPushButton*>(Widget());
+    // Enter is the form's (FormWindow); the button only wears the default
+    // ring while Enter would press it.
     push->setAutoDefault(false);
-    push->setDefault(button.Default());
+    push->setDefault(button.AnswersEnter());
     push->setText(ToQString(button.Caption()));
     QObject::connect(push, &QPushButton::clicked, push, [this] { button_.Click(); });
     ShowAsDescribed();
   }
   void Changed(controls::Property property) override {
     ControlPeer::Changed(property);
-    if (property == controls::Property::Caption) static_cast<QPushButton*>(Widget())->setText(ToQString(button_.Caption()));
+    auto* push = static_cast<QPushButton*>(Widget());
+    if (property == controls::Property::Caption) push->setText(ToQString(button_.Caption()));
+    if (property == controls::Property::Default) push->setDefault(button_.AnswersEnter());
   }
 
  private:
@@ -148,6 +166,11 @@ class SpinEditPeer : public ControlPeer {
       for (int i = 0; i < steps; ++i) spin_.StepUp();
       for (int i = 0; i > steps; --i) spin_.StepDown();
     };
+    // The field shows its value in that property too; only another value
+    // is news.
+    box->valueGiven = [this](int value) {
+      if (value != spin_.Value()) spin_.SetValue(value);
+    };
     ShowValue();
     ShowAsDescribed();
   }
@@ -180,6 +203,26 @@ class SpinEditPeer : public ControlPeer {
   controls::SpinEdit& spin_;
 };
 
+// Whether the list's last choice came from its open popup: its view was
+// shown, and no key reached the closed list since.
+class PopupWatch : public QObject {
+ public:
+  // Qt 6.4 reports one choice from the popup as two activations.
+  bool ChosenFromIt() const { return popupShown_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (event->type() == QEvent::Show && box == nullptr) popupShown_ = true;
+    // The open popup passes its keys on to the list too.
+    if (event->type() == QEvent::KeyPress && box != nullptr && !box->view()->isVisible()) popupShown_ = false;
+    return false;
+  }
+
+ private:
+  bool popupShown_ = false;
+};
+
 class ComboBoxPeer : public ControlPeer {
  public:
   ComboBoxPeer(QtPlatform& platform, controls::ComboBox& combo)
@@ -188,7 +231,16 @@ class ComboBoxPeer : public ControlPeer {
     auto* box = static_cast<QComboBox*>(Widget());
     box->setEditable(false);
     ShowItems();
-    QObject::connect(box, &QComboBox::activated, box, [this](int index) { combo_.Choose(index); });
+    // Qt 6.4 reports no selected item of a closed list, so Orca says nothing
+    // when a key changes it: the form says the new item. A choice from the
+    // open list is not said again: the focus comes back to the list, which
+    // is read with its item then.
+    box->installEventFilter(&popup_);
+    box->view()->installEventFilter(&popup_);
+    QObject::connect(box, &QComboBox::activated, box, [this](int index) {
+      combo_.Choose(index);
+      if (!popup_.ChosenFromIt() && combo_.Owner() != nullptr) combo_.Owner()->Announce(combo_.Text());
+    });
     ShowAsDescribed();
   }
   void Changed(controls::Property property) override {
@@ -205,6 +257,7 @@ class ComboBoxPeer : public ControlPeer {
     box->setCurrentIndex(combo_.ItemIndex());
   }
   controls::ComboBox& combo_;
+  PopupWatch popup_;
 };
 
 }  // namespace

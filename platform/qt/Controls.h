@@ -28,11 +28,16 @@ class FreeTextSpinBox : public QAbstractSpinBox {
  public:
   explicit FreeTextSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {}
   std::function<void(int)> stepped;
+  // A value given to the field through its accessible value (a screen
+  // reader's, or its increase and decrease actions): Qt's accessible spin
+  // box writes it into the property "value".
+  std::function<void(int)> valueGiven;
   void stepBy(int steps) override;
   QLineEdit* Editor() const { return lineEdit(); }
 
  protected:
   StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+  bool event(QEvent* event) override;
 };
 
 }  // namespace qtplatform

@@ -3,6 +3,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qtplatform {
 
@@ -15,6 +20,37 @@ bool NeedsQuotes(const QString& argument) {
     if (reserved.contains(c)) return true;
   }
   return false;
+}
+
+// xdg-user-dirs writes a few hundred bytes; anything far larger is not that file.
+constexpr qsizetype kUserDirsLimit = 64 * 1024;
+
+// The contents of a regular file of at most `limit` bytes. The file is the
+// user's to put anything at: a FIFO would block a plain open until a writer
+// comes and a device could be endless, so it is opened without blocking and
+// read only when it is a regular file of a bounded size.
+std::optional<QByteArray> ReadSmallRegularFile(const QString& path, qsizetype limit) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit) return std::nullopt;
+  QByteArray contents(limit + 1, Qt::Uninitialized);
+  qsizetype used = 0;
+  while (used <= limit) {
+    const ssize_t got = ::read(fd, contents.data() + used, static_cast<size_t>(limit + 1 - used));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    used += got;
+  }
+  // Grown while it was read: no longer what was measured.
+  if (used > limit) return std::nullopt;
+  contents.truncate(used);
+  return contents;
 }
 
 }  // namespace
@@ -70,12 +106,11 @@ QByteArray DesktopEntryText(const DesktopEntry& entry) {
 
 QString XdgDesktopFolder(const QString& home, const QString& configHome) {
   const QString base = configHome.startsWith(u'/') ? configHome : home + QStringLiteral("/.config");
-  QFile file(base + QStringLiteral("/user-dirs.dirs"));
-  if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  if (const std::optional<QByteArray> text = ReadSmallRegularFile(base + QStringLiteral("/user-dirs.dirs"), kUserDirsLimit)) {
     static const QRegularExpression line(QStringLiteral("^\\s*XDG_DESKTOP_DIR\\s*=\\s*\"(.*)\"\\s*$"));
     QString found;
-    while (!file.atEnd()) {
-      QRegularExpressionMatch match = line.match(QString::fromUtf8(file.readLine()).trimmed());
+    for (const QByteArray& textLine : text->split('\n')) {
+      QRegularExpressionMatch match = line.match(QString::fromUtf8(textLine).trimmed());
       if (!match.hasMatch()) continue;
       // The file is written in shell syntax: a backslash escapes the next character.
       QString value;

@@ -24,7 +24,8 @@ struct DesktopEntry {
 
 QByteArray DesktopEntryText(const DesktopEntry& entry);
 
-// XDG_DESKTOP_DIR from $configHome/user-dirs.dirs, else $home/Desktop.
+// XDG_DESKTOP_DIR from $configHome/user-dirs.dirs, else $home/Desktop. Only a
+// regular file of a modest size is read there (never a FIFO or a device).
 QString XdgDesktopFolder(const QString& home, const QString& configHome);
 
 }  // namespace qtplatform

@@ -27,7 +27,14 @@ FormWindow::FormWindow(controls::Form& form)
 void FormWindow::closeEvent(QCloseEvent* event) {
   // The title bar has no close button, but the desktop can still ask (a
   // window list, the end of the session): that closes the form as Exit does.
-  event->ignore();
+  // At the end of the session Qt asks every window while the session
+  // manager waits: a refused close would hold the end up (or cancel it), so
+  // it is agreed to at once.
+  if (qApp->isSavingSession()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
   form_.Close();
 }
 
@@ -36,6 +43,22 @@ void FormWindow::showEvent(QShowEvent* event) {
   // manager reads these hints when it first manages it.
   if (form_.MinimizeOnly()) AskForTitleAndMinimiseOnly(*this);
   QWidget::showEvent(event);
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !form_.FixedBorder()) return;
+  // A window of fixed size is neither maximised nor full-screen, but a
+  // desktop may make it so anyway (under Wayland Qt's own title bar offers
+  // maximise whatever the window asks for). A Wayland compositor then wants
+  // the window at the size it names, and ends a client that keeps another
+  // one; the window asks at once to be normal again, keeping its size.
+  constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (!(windowState() & kSized)) return;
+  const bool wayland = QGuiApplication::platformName() == QStringLiteral("wayland");
+  if (wayland) hide();
+  setWindowState(windowState() & ~kSized);
+  if (wayland) show();
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -69,6 +92,8 @@ FormPeer::FormPeer(QtPlatform& platform, controls::Form& form)
     window->resize(client);
   }
   ApplyFont();
+  notification_ = PresentedAs(new QWidget(window), AccessibleKind::Notification);
+  notification_->hide();
   handle_ = platform.Windows().Add(window, WindowRole::Form);
 }
 
@@ -89,8 +114,13 @@ void FormPeer::Changed(controls::Property property) {
     case controls::Property::Caption:
       window->setWindowTitle(ToQString(form_.Caption()));
       break;
+    case controls::Property::Announcement:
+      if (notification_) SayThrough(*notification_, ToQString(form_.Announcement()));
+      break;
     case controls::Property::Focus:
-      if (ControlPeer* peer = platform_.PeerOf(form_.ActiveControl())) peer->Widget()->setFocus(Qt::OtherFocusReason);
+      if (ControlPeer* peer = platform_.PeerOf(form_.ActiveControl())) {
+        if (QWidget* target = peer->FocusWidget()) target->setFocus(Qt::OtherFocusReason);
+      }
       break;
     default:
       ControlPeer::Changed(property);
@@ -112,24 +142,15 @@ void FormPeer::ShowFirstTime() {
   }
 }
 
-// Tab moves through the controls by their tab order within each parent,
-// entering a container where the container stands (the page control's own
-// stops, its tabs, come before its pages' controls).
+// Tab moves through the form's chain of stops; Qt itself passes over the
+// widgets that cannot take the focus.
 void FormPeer::ChainTabOrder() {
   std::vector<QWidget*> chain;
-  auto visit = [&](auto& self, const controls::Control& parent) -> void {
-    std::vector<controls::Control*> children = parent.Children();
-    std::stable_sort(children.begin(), children.end(), [](const controls::Control* a, const controls::Control* b) {
-      return a->TabOrder() < b->TabOrder();
-    });
-    for (controls::Control* child : children) {
-      if (ControlPeer* peer = platform_.PeerOf(child)) {
-        for (QWidget* stop : peer->TabStops()) chain.push_back(stop);
-      }
-      self(self, *child);
+  for (controls::Control* control : form_.TabOrderChain()) {
+    if (ControlPeer* peer = platform_.PeerOf(control)) {
+      for (QWidget* stop : peer->TabStops()) chain.push_back(stop);
     }
-  };
-  visit(visit, form_);
+  }
   for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 

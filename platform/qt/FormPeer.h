@@ -18,6 +18,7 @@ class FormWindow : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -38,6 +39,8 @@ class FormPeer : public ControlPeer {
   controls::Form& form_;
   os::WindowHandle handle_;
   bool shownBefore_ = false;
+  // What the form announces is said through this; it is never shown.
+  QPointer<QWidget> notification_;
 };
 
 }  // namespace qtplatform

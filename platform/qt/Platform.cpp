@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "platform/qt/Controls.h"
 #include "platform/qt/FileReplacement.h"
 #include "platform/qt/FormPeer.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/TimerPeer.h"
 #include "platform/qt/TrayIconPeer.h"
 #include "res/EmbeddedResources.h"
@@ -30,6 +32,9 @@ namespace qtplatform {
 namespace {
 
 constexpr char kIconName[] = "velmora";
+constexpr char16_t kProgramIcon[] = u"MAINICON";
+// The sizes of the program's icon, besides the large one, that it carries.
+constexpr int kSmallIconSizes[] = {16, 22, 24, 32};
 constexpr char kNoSharedMemory[] = "QT_XCB_NO_MITSHM";
 
 // Qt's messages while the application starts. Where no display can be
@@ -67,9 +72,59 @@ std::string DisplayNames() {
   return named("DISPLAY") + ", " + named("WAYLAND_DISPLAY");
 }
 
+std::string ChosenPlatform() {
+  const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+  return chosen.isEmpty() ? std::string() : " (QT_QPA_PLATFORM=" + chosen.toStdString() + ")";
+}
+
+// The platform plug-ins Qt tried and could not use, as its loader names them
+// in its messages; `found` tells whether the plug-in itself was there.
+struct FailedPlugin {
+  std::string name;
+  bool found;
+};
+
+std::vector<FailedPlugin> FailedPlugins() {
+  static const QRegularExpression tried(QStringLiteral("^Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
+  std::vector<FailedPlugin> failed;
+  if (startMessages == nullptr) return failed;
+  for (const StartMessage& message : *startMessages) {
+    const QRegularExpressionMatch match = tried.match(message.text);
+    if (match.hasMatch()) failed.push_back({match.captured(2).toStdString(), match.captured(1) == u"load"});
+  }
+  return failed;
+}
+
+// The plug-ins that draw on an X or Wayland display fail where the display
+// cannot be opened; any other one failing is the plug-in's own fault.
+bool IsDisplayPlugin(const std::string& name) { return name.rfind("xcb", 0) == 0 || name.rfind("wayland", 0) == 0; }
+
+void SayWhyTheStartFailed(const QString& fatal) {
+  for (const FailedPlugin& plugin : FailedPlugins()) {
+    if (IsDisplayPlugin(plugin.name)) continue;
+    if (plugin.found) {
+      std::fprintf(stderr, "velmora: the Qt platform plug-in \"%s\" could not be started%s\n", plugin.name.c_str(),
+                   ChosenPlatform().c_str());
+    } else {
+      std::fprintf(stderr, "velmora: there is no Qt platform plug-in \"%s\"%s\n", plugin.name.c_str(),
+                   ChosenPlatform().c_str());
+    }
+    return;
+  }
+  // A plug-in may also end the start itself (eglfs without a DRM device):
+  // the one asked for is then the one that failed.
+  const QString first = qEnvironmentVariable("QT_QPA_PLATFORM").section(u';', 0, 0).section(u':', 0, 0);
+  if (!first.isEmpty() && !IsDisplayPlugin(first.toStdString())) {
+    std::fprintf(stderr, "velmora: the Qt platform plug-in \"%s\" could not be started%s: %s\n",
+                 first.toStdString().c_str(), ChosenPlatform().c_str(), fatal.simplified().toStdString().c_str());
+    return;
+  }
+  std::fprintf(stderr, "velmora: no display could be opened (%s)\n", DisplayNames().c_str());
+}
+
 void CollectStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "velmora: no display could be opened (%s)\n", DisplayNames().c_str());
+    SayWhyTheStartFailed(text);
     std::fflush(stderr);
     std::_Exit(1);
   }
@@ -99,6 +154,14 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
   auto application = std::make_unique<QApplication>(argc, argv);
   if (!sharedMemoryChosen) qunsetenv(kNoSharedMemory);
   PassStartMessagesOn();
+  // A plug-in that starts without a screen (linuxfb with no frame buffer)
+  // would end the program with Qt's abort at its first window.
+  if (QGuiApplication::primaryScreen() == nullptr) {
+    std::fprintf(stderr, "velmora: the Qt platform plug-in \"%s\" has no screen to show the window on%s\n",
+                 QGuiApplication::platformName().toStdString().c_str(), ChosenPlatform().c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
   return application;
 }
 
@@ -132,9 +195,9 @@ QIcon QtPlatform::IconResource(const controls::Icon& icon) {
   return icons_[icon.resourceName] = DecodeIcon(icon.resourceName);
 }
 
-QIcon QtPlatform::DecodeIcon(const text::String& name) {
+QImage QtPlatform::DecodePng(const text::String& name) {
   std::optional<std::string> bytes = LoadResource(u"PNG", name);
-  if (!bytes) return QIcon();
+  if (!bytes) return QImage();
   QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
   QBuffer buffer(&data);
   // The resource is a PNG: read by Qt's own PNG reader alone. Asked to
@@ -142,9 +205,29 @@ QIcon QtPlatform::DecodeIcon(const text::String& name) {
   // image plugin and its libraries to ask whether they take it.
   QImageReader reader(&buffer, "png");
   reader.setAutoDetectImageFormat(false);
-  const QImage image = reader.read();
+  return reader.read();
+}
+
+QIcon QtPlatform::DecodeIcon(const text::String& name) {
+  const QImage image = DecodePng(name);
   if (image.isNull()) return QIcon();
-  return QIcon(QPixmap::fromImage(image));
+  QIcon icon(QPixmap::fromImage(image));
+  // The small sizes a notification area draws, each drawn for its size
+  // where the program carries it, rather than the large image scaled down.
+  for (int size : kSmallIconSizes) {
+    const QImage small = DecodePng(name + u"_" + FromQString(QString::number(size)));
+    if (!small.isNull()) icon.addPixmap(QPixmap::fromImage(small));
+  }
+  // Installed, the icon theme has the program's icon by name; a tray host
+  // that looks icons up by name then finds every size of it there.
+  if (name == kProgramIcon && InstalledInIconTheme()) return QIcon::fromTheme(QString::fromLatin1(kIconName), icon);
+  return icon;
+}
+
+bool QtPlatform::InstalledInIconTheme() {
+  return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/icons/hicolor/128x128/apps/") +
+                   kIconName + QStringLiteral(".png"))
+      .isFile();
 }
 
 int QtPlatform::Scaled(const controls::Control& control, int length) const {
@@ -188,13 +271,9 @@ void QtPlatform::FocusChanged(QWidget* now) {
 
 QString QtPlatform::ShortcutIcon() {
   // Installed: the icon theme has it by name.
-  const QString installed = QFileInfo(QCoreApplication::applicationDirPath() +
-                                      QStringLiteral("/../share/icons/hicolor/128x128/apps/") + kIconName +
-                                      QStringLiteral(".png"))
-                                .absoluteFilePath();
-  if (QFileInfo(installed).isFile()) return QString::fromLatin1(kIconName);
+  if (InstalledInIconTheme()) return QString::fromLatin1(kIconName);
   // Run from where it was built: a copy of the program's icon in the user's data folder.
-  std::optional<std::string> bytes = LoadResource(u"PNG", u"MAINICON");
+  std::optional<std::string> bytes = LoadResource(u"PNG", kProgramIcon);
   const QString folder = UserDataFolder() + QStringLiteral("/velmora");
   const QString path = folder + QStringLiteral("/velmora.png");
   if (!bytes || !QDir().mkpath(folder)) return QString();

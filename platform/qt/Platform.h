@@ -59,7 +59,11 @@ class QtPlatform : public controls::Platform {
 
  private:
   void FocusChanged(QWidget* now);
+  QImage DecodePng(const text::String& name);
   QIcon DecodeIcon(const text::String& name);
+  // The program runs from where the package installed it, beside its icon
+  // in the icon theme.
+  static bool InstalledInIconTheme();
   QString ShortcutIcon();
 
   std::unique_ptr<QApplication> ownApplication_;

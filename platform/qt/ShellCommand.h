@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What a ShellExecute call becomes on a Linux desktop: the Windows shutdown
-// tool's actions map to systemd's tools, a web address to the desktop's
-// opener. Anything else has no equivalent here.
+// tool's actions go to the desktop's session manager or, where there is
+// none, to systemd's tools; a web address goes to the desktop's opener.
+// Anything else has no equivalent here.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 #include "text/Utf.h"
@@ -18,10 +18,22 @@ struct ToolCommand {
   bool operator==(const ToolCommand&) const = default;
 };
 
-// session finds the login session to end, asked only when logging off; empty
-// when there is none, and logging off then does nothing rather than end
-// another one.
-std::optional<ToolCommand> ShellCommandFor(const text::String& file, const std::optional<text::String>& parameters,
-                                           const std::function<QString()>& session);
+enum class PowerAction { kShutDown, kRestart, kLogOff, kAbort };
+
+// The power action the shutdown tool is asked for, by its arguments; none
+// for another file or arguments outside the table.
+std::optional<PowerAction> PowerActionFor(const text::String& file, const std::optional<text::String>& parameters);
+
+// The tool that carries out an action where no session manager does:
+// session is the login session that logging off ends (a checked id).
+ToolCommand FallbackCommand(PowerAction action, const QString& session);
+
+// Whether text looks like a login session's id as logind gives them:
+// letters, digits, '_', '-' and '.', not first a '-', and short. Anything else
+// is not passed on to a tool.
+bool IsSessionId(const QString& text);
+
+// The opener of a web address; none for any other file.
+std::optional<ToolCommand> ShellCommandFor(const text::String& file);
 
 }  // namespace qtplatform

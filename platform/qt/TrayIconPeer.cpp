@@ -19,6 +19,7 @@ bool TrayMouseFilter::IsTrayWidget(const QObject* object) {
 
 bool TrayMouseFilter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Show && trayWidgetShown && IsTrayWidget(watched)) trayWidgetShown(watched);
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick) {
     return false;
   }
@@ -39,7 +40,7 @@ TrayIconPeer::TrayIconPeer(QtPlatform& platform, controls::TrayIcon& tray) : pla
   if (controls::PopupMenu* popup = tray.Menu()) {
     for (controls::MenuItem* item : popup->Items()) {
       QAction* action = menu_.addAction(ToQString(item->Caption()));
-      QObject::connect(action, &QAction::triggered, action, [item] { item->Click(); });
+      QObject::connect(action, &QAction::triggered, action, [this, item, action] { Activate(*item, *action); });
     }
   }
   // Trays that draw the menu themselves (StatusNotifier hosts) take it from here.
@@ -58,6 +59,7 @@ TrayIconPeer::TrayIconPeer(QtPlatform& platform, controls::TrayIcon& tray) : pla
   filter_.doubleClicked = [this] { tray_.DoubleClick(); };
   qApp->installEventFilter(&filter_);
   WatchForStatusNotifierWatcher();
+  WatchForXEmbedTray();
   Changed(controls::Property::Hint);
   Changed(controls::Property::Icon);
   Changed(controls::Property::Visible);
@@ -69,14 +71,53 @@ void TrayIconPeer::WatchForStatusNotifierWatcher() {
   // Qt chose the StatusNotifier protocol at start only if a watcher was
   // there; an XEmbed icon has nothing to register.
   if (!bus.isConnected() || bus.interface() == nullptr || !bus.interface()->isServiceRegistered(kWatcher)) return;
-  statusNotifierWatcher_ =
-      std::make_unique<QDBusServiceWatcher>(kWatcher, bus, QDBusServiceWatcher::WatchForRegistration);
+  statusNotifierWatcher_ = std::make_unique<QDBusServiceWatcher>(
+      kWatcher, bus, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
   QObject::connect(statusNotifierWatcher_.get(), &QDBusServiceWatcher::serviceRegistered, &icon_, [this] {
     // Showing the icon anew registers it with the watcher there is now.
     if (!icon_.isVisible()) return;
     icon_.hide();
     icon_.show();
   });
+  // The watcher is the panel's (or goes with it): without it no host shows the icon.
+  QObject::connect(statusNotifierWatcher_.get(), &QDBusServiceWatcher::serviceUnregistered, &icon_, [this] {
+    if (icon_.isVisible()) tray_.HostLost();
+  });
+}
+
+// XEmbed trays are an X11 protocol; elsewhere Qt's fallback icon has nowhere to go.
+bool TrayIconPeer::HasXEmbedTray() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+void TrayIconPeer::WatchForXEmbedTray() {
+  // Qt makes the widget it docks anew for each tray and destroys it when
+  // that tray's window goes away (or the icon is hidden). The look at the
+  // tray comes once Qt has taken the change in: a new tray already there
+  // gets the icon again by itself.
+  xembedTrayChanged_.setSingleShot(true);
+  xembedTrayChanged_.setInterval(0);
+  QObject::connect(&xembedTrayChanged_, &QTimer::timeout, &icon_, [this] {
+    if (icon_.isVisible() && !QSystemTrayIcon::isSystemTrayAvailable()) tray_.HostLost();
+  });
+  filter_.trayWidgetShown = [this](QObject* widget) {
+    if (widget == dockedWidget_) return;
+    dockedWidget_ = widget;
+    QObject::connect(widget, &QObject::destroyed, &xembedTrayChanged_, [this] { xembedTrayChanged_.start(); });
+  };
+}
+
+void TrayIconPeer::Activate(controls::MenuItem& item, const QAction& action) {
+  // A panel's one request can carry the same click many times over (a
+  // dbusmenu EventGroup of a thousand "clicked" events, all delivered in one
+  // pass of the event loop), and an item that is not shown cannot be
+  // clicked at all. Each item runs once per pass: the pass ends with the
+  // queued call that forgets what ran, queued after every click delivered
+  // with the first.
+  if (!action.isVisible() || !action.isEnabled()) return;
+  if (!activatedThisPass_.insert(&item).second) return;
+  if (activatedThisPass_.size() == 1) {
+    QMetaObject::invokeMethod(&menu_, [this] { activatedThisPass_.clear(); }, Qt::QueuedConnection);
+  }
+  item.Click();
 }
 
 TrayIconPeer::~TrayIconPeer() {
@@ -93,7 +134,10 @@ void TrayIconPeer::Changed(controls::Property property) {
       icon_.setIcon(platform_.IconResource(tray_.IconImage()));
       break;
     case controls::Property::Visible:
-      icon_.setVisible(tray_.Visible());
+      // Where Qt would fall back to an XEmbed tray on a platform that has
+      // none (Wayland with no StatusNotifier watcher), there is nothing to
+      // show the icon in and showing it only makes Qt warn.
+      icon_.setVisible(tray_.Visible() && (HasXEmbedTray() || QSystemTrayIcon::isSystemTrayAvailable()));
       break;
     default:
       break;

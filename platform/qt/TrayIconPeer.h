@@ -10,11 +10,18 @@
 // AppIndicator extension, Wayland panels), Qt exports the menu over D-Bus
 // and re-registers the icon when the watcher comes back, but that protocol
 // has no double click: the host's click (primary activation) stands for it.
+//
+// When the tray goes away (the XEmbed tray's window, or the StatusNotifier
+// watcher, leaves), the tray icon is told, so that a window hidden to it
+// comes back.
 #include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <set>
 
 class QDBusServiceWatcher;
 
@@ -28,6 +35,8 @@ class TrayMouseFilter : public QObject {
  public:
   std::function<void()> popUpMenu;
   std::function<void()> doubleClicked;
+  // Qt's tray widget was shown (docked into a tray).
+  std::function<void(QObject*)> trayWidgetShown;
   // Qt's tray widget carries this object name.
   static bool IsTrayWidget(const QObject* object);
 
@@ -46,6 +55,9 @@ class TrayIconPeer : public controls::ComponentPeer {
 
  private:
   void WatchForStatusNotifierWatcher();
+  static bool HasXEmbedTray();
+  void WatchForXEmbedTray();
+  void Activate(controls::MenuItem& item, const QAction& action);
 
   QtPlatform& platform_;
   controls::TrayIcon& tray_;
@@ -55,6 +67,11 @@ class TrayIconPeer : public controls::ComponentPeer {
   // Qt registers the icon with the StatusNotifier watcher once; this tells
   // when a watcher comes (back) so that the icon is registered with it.
   std::unique_ptr<QDBusServiceWatcher> statusNotifierWatcher_;
+  // The widget docked in the XEmbed tray, and the timer its end starts.
+  QPointer<QObject> dockedWidget_;
+  QTimer xembedTrayChanged_;
+  // The menu items run in this pass of the event loop.
+  std::set<controls::MenuItem*> activatedThisPass_;
 };
 
 }  // namespace qtplatform

@@ -29,6 +29,11 @@ bool WindowRegistry::Show(os::WindowHandle handle, int command) {
   QWidget* window = entry.window;
   const bool wasVisible = window->isVisible();
   if (command == os::kSwHide) {
+    // Where the window's own area is (not its frame), while the window
+    // manager still frames it. A window manager may leave a withdrawn window
+    // where its frame was (GNOME's does): shown from there, the window would
+    // come back higher by its title bar each time.
+    if (wasVisible && entry.role == WindowRole::Form) entry.placeWhenHidden = window->geometry().topLeft();
     if (entry.role == WindowRole::Form && !trayAvailable()) {
       // With no notification area nothing could bring a hidden window back
       // (and a running countdown with it), so it goes to the taskbar instead.
@@ -37,10 +42,17 @@ bool WindowRegistry::Show(os::WindowHandle handle, int command) {
     } else {
       window->hide();
     }
-  } else if (entry.minimisedForHide) {
+    return wasVisible;
+  }
+  if (!wasVisible && entry.placeWhenHidden) window->setGeometry(QRect(*entry.placeWhenHidden, window->size()));
+  if (entry.minimisedForHide) {
     entry.minimisedForHide = false;
     window->showNormal();
   } else {
+    // A window the user minimised (its title bar's button) would come back
+    // minimised: X11 maps it again in the state it was left in. Whoever asks
+    // to see the window must see it.
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
   }
   return wasVisible;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "os/OperatingSystem.h"
 
@@ -40,6 +41,8 @@ class WindowRegistry {
     WindowRole role = WindowRole::Form;
     std::int32_t exStyle = 0;
     bool minimisedForHide = false;
+    // A form's place on the screen when it was last hidden.
+    std::optional<QPoint> placeWhenHidden;
   };
   std::map<os::WindowHandle, Entry> windows_;
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What assistive technology (a screen reader) reads of a native control
-// beyond what the control itself says: a name given through the system's
-// dynamic annotation, for a control whose own text does not name it, and
-// the event that tells a screen reader a name changed.
+// beyond what the control itself says: a name, a description or a state
+// given through the system's dynamic annotation, the events that tell a
+// screen reader a name or a value changed, and the form's announcements.
 #include "platform/win32/WindowsApi.h"
 
 #include <memory>
@@ -13,24 +13,29 @@
 
 namespace win32 {
 
-// The name of one window's client object, annotated on it for as long as
-// this lives (the annotation is cleared again before the window goes).
-class AccessibleName {
+// One property (the name, the description, the state) of one window's
+// client object, annotated on it for as long as this lives (the annotation
+// is cleared again before the window goes).
+class Annotation {
  public:
-  explicit AccessibleName(HWND window) : window_(window) {}
-  ~AccessibleName();
-  AccessibleName(const AccessibleName&) = delete;
-  AccessibleName& operator=(const AccessibleName&) = delete;
+  Annotation(HWND window, MSAAPROPID property) : window_(window), property_(property) {}
+  ~Annotation();
+  Annotation(const Annotation&) = delete;
+  Annotation& operator=(const Annotation&) = delete;
 
-  // Gives the window `name`, or its standard name back when `name` is
-  // empty; false where the system keeps no annotations (then the standard
-  // name stands).
-  bool Set(const os::String& name);
+  // Gives the window `text` as the property, or its standard one back when
+  // `text` is empty; false where the system keeps no annotations (then the
+  // standard one stands).
+  bool Set(const os::String& text);
+  // The same with a number (a state, a live setting).
+  bool SetNumber(LONG number);
 
  private:
+  bool Services();
   void Clear();
 
   HWND window_;
+  MSAAPROPID property_;
   // The annotation service, one for every name that lives at a time.
   std::shared_ptr<ComPtr<IAccPropServices>> services_;
   bool annotated_ = false;
@@ -39,5 +44,37 @@ class AccessibleName {
 // Tells assistive technology that the name of a window's client object
 // changed (a button's caption, the display's time).
 void NotifyNameChanged(HWND window);
+// Tells assistive technology that a window's value changed (the list's
+// action).
+void NotifyValueChanged(HWND window);
+
+// Says the form's announcements to a screen reader as a live change: a UI
+// Automation notification where the system offers one (loaded when first
+// needed; Windows 10 1709 and later), else the new name of a live region,
+// a hidden static text of the form marked assertive.
+class Announcer {
+ public:
+  enum class Way { Notification, LiveRegion };
+
+  explicit Announcer(HWND form) : form_(form) {}
+  Announcer(const Announcer&) = delete;
+  Announcer& operator=(const Announcer&) = delete;
+
+  // How the message went out.
+  Way Say(const os::String& message);
+  // The live region, once one was needed.
+  HWND LiveRegion() const { return region_.get(); }
+
+ private:
+  bool RaiseNotification(const os::String& message);
+
+  HWND form_;
+  UniqueWindow region_;
+  std::unique_ptr<Annotation> liveSetting_;
+  bool looked_ = false;
+  std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> automation_{nullptr, &FreeLibrary};
+  void* raise_ = nullptr;
+  void* hostProvider_ = nullptr;
+};
 
 }  // namespace win32

@@ -34,6 +34,7 @@ void ApplicationPeer::Run() {
     controls::Form* form = application_.MainForm();
     HWND formWindow = form != nullptr ? reinterpret_cast<HWND>(form->Handle()) : nullptr;
     if (formWindow != nullptr && TurnPageOnCtrlTab(message, formWindow, *form)) continue;
+    if (formWindow != nullptr && MoveFocusOnTab(message, formWindow, *form)) continue;
     if (formWindow != nullptr && IsDialogMessageW(formWindow, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -44,6 +45,26 @@ bool TurnPageOnCtrlTab(const MSG& message, HWND formWindow, controls::Form& form
   if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || !(GetKeyState(VK_CONTROL) & 0x8000)) return false;
   if (message.hwnd != formWindow && !IsChild(formWindow, message.hwnd)) return false;
   form.TurnPage(!(GetKeyState(VK_SHIFT) & 0x8000));
+  return true;
+}
+
+bool MoveFocusOnTab(const MSG& message, HWND formWindow, controls::Form& form) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
+  if (message.hwnd != formWindow && !IsChild(formWindow, message.hwnd)) return false;
+  // A control that takes Tab for itself keeps it.
+  if (SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
+      (DLGC_WANTTAB | DLGC_WANTALLKEYS)) {
+    return false;
+  }
+  controls::Control* next = form.NextTabStop(!(GetKeyState(VK_SHIFT) & 0x8000));
+  if (next == nullptr) return true;
+  next->SetFocus();
+  // As the dialog manager does: a field entered with Tab has its text chosen.
+  HWND focus = GetFocus();
+  if (focus != nullptr && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+    SendMessageW(focus, EM_SETSEL, 0, -1);
+  }
   return true;
 }
 

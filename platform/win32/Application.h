@@ -34,4 +34,10 @@ class ApplicationPeer : public controls::ApplicationPeer {
 // page (the dialog manager has no key for it); true when the message was one.
 bool TurnPageOnCtrlTab(const MSG& message, HWND formWindow, controls::Form& form);
 
+// Tab or Shift+Tab pressed in the form's window moves the focus along the
+// form's own chain of stops, the page control's tabs among them (the dialog
+// manager steps into a control parent and never stops at it); true when the
+// message was one.
+bool MoveFocusOnTab(const MSG& message, HWND formWindow, controls::Form& form);
+
 }  // namespace win32

@@ -6,6 +6,7 @@
 
 #include "platform/win32/ControlPeer.h"
 #include "platform/win32/Containers.h"
+#include "platform/win32/HotTracking.h"
 #include "platform/win32/Painting.h"
 #include "platform/win32/Subclass.h"
 #include "platform/win32/WideText.h"
@@ -95,9 +96,32 @@ class PageControlPeer : public ControlPeer {
     DWORD style = WS_TABSTOP | WS_CLIPCHILDREN |
                   (pageControl.Style() == controls::TabStyle::Buttons ? TCS_BUTTONS : TCS_TABS);
     CreateControl(WC_TABCONTROLW, style, kContainerExStyle, u"");
+    // The room around each caption is the control's own pixels otherwise.
+    constexpr int kDesignTabPaddingX = 6;
+    constexpr int kDesignTabPaddingY = 3;
+    TabCtrl_SetPadding(Window(), form.Scaling()(kDesignTabPaddingX), form.Scaling()(kDesignTabPaddingY));
     // Styled, the strip and its tabs are drawn by us, the active tab pressed;
     // the tabs are still the control's, for the keyboard and readers.
-    painting_ = PaintedInStyle(Window(), PaintTabStrip);
+    if (Styled()) {
+      HWND tabs = Window();
+      hotTab_ = std::make_unique<HotPart>(tabs, [tabs](POINT at) {
+        TCHITTESTINFO hit{at, 0};
+        auto index = static_cast<int>(SendMessageW(tabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        return index >= 0 ? index : HotPart::kNone;
+      });
+      painting_ = std::make_unique<Subclass>(tabs, [this, tabs](UINT message, WPARAM wParam, LPARAM lParam) {
+        hotTab_->See(message, wParam, lParam);
+        return PaintInstead(tabs, message, wParam, [&](HDC dc) {
+          PaintTabStrip(tabs, dc, CurrentStyleColours().Colours(), hotTab_->Part() != HotPart::kNone ? hotTab_->Part() : -1);
+        });
+      });
+    }
+    // Not every tab control tells its parent when it takes the focus (Wine's
+    // does not), and the form must know the focus is on the tabs.
+    focusWatch_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM, LPARAM) {
+      if (message == WM_SETFOCUS) ReportFocus();
+      return std::optional<LRESULT>();
+    });
   }
 
   // A page's peer joins the tab strip.
@@ -143,7 +167,9 @@ class PageControlPeer : public ControlPeer {
 
   controls::PageControl& pageControl_;
   std::vector<std::pair<controls::TabSheet*, TabSheetPeer*>> pages_;
+  std::unique_ptr<HotPart> hotTab_;
   std::unique_ptr<Subclass> painting_;
+  std::unique_ptr<Subclass> focusWatch_;
 };
 
 class TabSheetPeer : public ControlPeer {

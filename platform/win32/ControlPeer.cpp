@@ -16,6 +16,7 @@ HWND ControlPeer::CreateControl(const wchar_t* className, DWORD style, DWORD exS
   const Scale& scale = form_.Scaling();
   const controls::Bounds& bounds = control_.BoundsRect();
   style |= WS_CHILD | WS_CLIPSIBLINGS;
+  if (control_.ReadingStop()) style |= WS_TABSTOP;
   if (control_.Visible()) style |= WS_VISIBLE;
   if (!control_.Enabled()) style |= WS_DISABLED;
   HWND window = Created(CreateWindowExW(exStyle, className, Wide(text).c_str(), style, scale(bounds.left),
@@ -26,6 +27,12 @@ HWND ControlPeer::CreateControl(const wchar_t* className, DWORD style, DWORD exS
   Adopt(window);
   ApplyFont(window);
   ShowAccessibleName();
+  ShowAccessibleDescription();
+  if (control_.AccessibleHidden()) {
+    // Out of what a screen reader reads, as the invisible are.
+    accessibleState_ = std::make_unique<Annotation>(window, PROPID_ACC_STATE);
+    accessibleState_->SetNumber(STATE_SYSTEM_INVISIBLE);
+  }
   return window;
 }
 
@@ -38,9 +45,16 @@ void ControlPeer::ApplyFont(HWND window) {
 void ControlPeer::ShowAccessibleName() {
   const os::String name = control_.AnnouncedName();
   if (name.empty() && !accessibleName_) return;
-  if (!accessibleName_) accessibleName_ = std::make_unique<AccessibleName>(Window());
+  if (!accessibleName_) accessibleName_ = std::make_unique<Annotation>(Window(), PROPID_ACC_NAME);
   // Where the system keeps no annotations (Wine), the control's own name stands.
   accessibleName_->Set(name);
+}
+
+void ControlPeer::ShowAccessibleDescription() {
+  const os::String& description = control_.AccessibleDescription();
+  if (description.empty() && !accessibleDescription_) return;
+  if (!accessibleDescription_) accessibleDescription_ = std::make_unique<Annotation>(Window(), PROPID_ACC_DESCRIPTION);
+  accessibleDescription_->Set(description);
 }
 
 void ControlPeer::Changed(controls::Property property) {
@@ -54,6 +68,9 @@ void ControlPeer::Changed(controls::Property property) {
     case controls::Property::AccessibleName:
       ShowAccessibleName();
       NotifyNameChanged(Window());
+      break;
+    case controls::Property::AccessibleDescription:
+      ShowAccessibleDescription();
       break;
     default:
       break;

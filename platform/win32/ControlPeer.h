@@ -26,10 +26,15 @@ class ControlPeer : public WindowPeer {
   void ApplyFont(HWND window);
   // Gives the window the control's announced name, where it has one.
   void ShowAccessibleName();
+  // Gives it the control's description, with no event: it is read on
+  // request, and the start button's changes every second.
+  void ShowAccessibleDescription();
 
   controls::Control& control_;
   FormPeer& form_;
-  std::unique_ptr<AccessibleName> accessibleName_;
+  std::unique_ptr<Annotation> accessibleName_;
+  std::unique_ptr<Annotation> accessibleDescription_;
+  std::unique_ptr<Annotation> accessibleState_;
   // Set while state flows one way (the owner's into the native control, or
   // the user's choice into the owner), so the change it causes on the other
   // side is not taken for a new one and echoed back.

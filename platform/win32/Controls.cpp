@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/ControlPeer.h"
 #include "platform/win32/Controls.h"
+#include "platform/win32/HotTracking.h"
 #include "platform/win32/Painting.h"
+#include "platform/win32/PushButton.h"
 #include "platform/win32/Subclass.h"
 #include "platform/win32/WideText.h"
 
@@ -41,28 +44,20 @@ class ButtonPeer : public ControlPeer {
  public:
   ButtonPeer(controls::Button& button, FormPeer& form)
       : ControlPeer(button, form), button_(button), styled_(Styled()) {
-    // Styled, the button is drawn by us (owner draw) and stays a push button
-    // to the keyboard and to readers; Enter reaches the default button
-    // through the form either way.
-    DWORD kind = styled_ ? BS_OWNERDRAW : button.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    // Unstyled, the native push button carries the default style itself.
+    // Styled, the button is drawn by us (owner draw) and answers the dialog
+    // manager and readers as the native one would (StyledPushButton): either way
+    // the system knows which button Enter presses, and Enter on a focused
+    // button presses that one.
+    DWORD kind = styled_ ? BS_OWNERDRAW : button.AnswersEnter() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     CreateControl(L"BUTTON", kind | BS_NOTIFY | WS_TABSTOP, 0, button.Caption());
     if (styled_) {
-      hotTracking_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM, LPARAM) {
-        TrackMouse(message);
-        return std::optional<LRESULT>();
-      });
+      pushButton_ = std::make_unique<StyledPushButton>(Window(), [this] { return button_.AnswersEnter(); });
     }
   }
   bool DrawItem(const DRAWITEMSTRUCT& item) override {
     if (!styled_) return false;
-    ButtonLook look;
-    look.pressed = (item.itemState & ODS_SELECTED) != 0;
-    look.focused = (item.itemState & ODS_FOCUS) != 0;
-    look.disabled = (item.itemState & ODS_DISABLED) != 0;
-    look.hot = hot_;
-    look.isDefault = button_.Default();
-    DrawButton(item.hDC, item.rcItem, Wide(button_.Caption()), form_.FontFor(button_.EffectiveFont()), look,
-               Colours());
+    pushButton_->Draw(item, Wide(button_.Caption()), form_.FontFor(button_.EffectiveFont()), Colours());
     return true;
   }
   void Changed(controls::Property property) override {
@@ -70,6 +65,14 @@ class ButtonPeer : public ControlPeer {
       SetWindowTextW(Window(), Wide(button_.Caption()).c_str());
       // The caption is the button's name; a screen reader hears the new one.
       NotifyNameChanged(Window());
+    } else if (property == controls::Property::Default) {
+      // The native button redraws its ring itself; ours is drawn anew.
+      if (!styled_) {
+        SendMessageW(Window(), BM_SETSTYLE, button_.AnswersEnter() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+      } else {
+        InvalidateRect(Window(), nullptr, FALSE);
+      }
+      NotifyWinEvent(EVENT_OBJECT_STATECHANGE, Window(), OBJID_CLIENT, CHILDID_SELF);
     } else {
       ControlPeer::Changed(property);
     }
@@ -80,24 +83,9 @@ class ButtonPeer : public ControlPeer {
   }
 
  private:
-  // The face lights up while the mouse is over the button (an owner-drawn
-  // button is not told of that itself).
-  void TrackMouse(UINT message) {
-    if (message == WM_MOUSEMOVE && !hot_) {
-      hot_ = true;
-      TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, Window(), 0};
-      TrackMouseEvent(&leave);
-      InvalidateRect(Window(), nullptr, FALSE);
-    } else if (message == WM_MOUSELEAVE && hot_) {
-      hot_ = false;
-      InvalidateRect(Window(), nullptr, FALSE);
-    }
-  }
-
   controls::Button& button_;
   bool styled_;
-  bool hot_ = false;
-  std::unique_ptr<Subclass> hotTracking_;
+  std::unique_ptr<StyledPushButton> pushButton_;
 };
 
 class LabelPeer : public ControlPeer {
@@ -109,7 +97,22 @@ class LabelPeer : public ControlPeer {
                       : label.TextAlignment() == controls::Alignment::Right ? SS_RIGHT
                                                                             : left;
     CreateControl(L"STATIC", alignment | SS_NOPREFIX, 0, label.Caption());
+    if (alignment == left) {
+      // The caption stays the label's text (what readers read); its words
+      // are drawn where the description's spaces put them.
+      spacedPainting_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM wParam, LPARAM) {
+        return PaintInstead(Window(), message, wParam, [this](HDC dc) { PaintSpacedCaption(dc); });
+      });
+    }
     FitToCaption();
+    // A label the keyboard stops at (for a screen reader to read it) tells
+    // the form when it has the focus, as a static text does not.
+    if (label.ReadingStop()) {
+      focusWatch_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM, LPARAM) {
+        if (message == WM_SETFOCUS) ReportFocus();
+        return std::optional<LRESULT>();
+      });
+    }
   }
   void Changed(controls::Property property) override {
     if (property == controls::Property::Caption) {
@@ -146,7 +149,72 @@ class LabelPeer : public ControlPeer {
   static bool SamePlace(const controls::Bounds& a, const controls::Bounds& b) {
     return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
   }
+  // A caption laid out in words: each word (a run without spaces) starts
+  // where the caption before it ends at the description's own size, scaled.
+  // Spaces align the words only at that size: a space is half a Chinese
+  // glyph there, and at another size both are rounded to whole pixels apart.
+  struct Word {
+    int left;
+    std::wstring text;
+  };
+  struct SpacedCaption {
+    std::vector<Word> words;
+    controls::TextExtent extent;
+  };
+  SpacedCaption LayOutCaption() const {
+    const std::wstring caption = Wide(label_.Caption());
+    const controls::Font& font = label_.EffectiveFont();
+    HDC dc = GetDC(Window());
+    HGDIOBJ previous = SelectObject(dc, form_.DesignFontFor(font));
+    auto designWidth = [&](std::size_t length) {
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(length), &extent);
+      return static_cast<int>(extent.cx);
+    };
+    SpacedCaption laidOut;
+    std::size_t start = 0;
+    std::size_t lastStart = 0;
+    while (start < caption.size()) {
+      std::size_t end = caption.find(L' ', start);
+      if (end == std::wstring::npos) end = caption.size();
+      if (end > start) {
+        laidOut.words.push_back({form_.Scaling()(designWidth(start)), caption.substr(start, end - start)});
+        lastStart = start;
+      }
+      start = end + 1;
+    }
+    const int designCaptionWidth = designWidth(caption.size());
+    SelectObject(dc, form_.FontFor(font));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    int width = form_.Scaling()(designCaptionWidth);
+    if (!laidOut.words.empty()) {
+      // The last word, and any spaces after it, end where they end in the
+      // font as shown: never cut off by the rounding of the scale.
+      const std::wstring tail = caption.substr(lastStart);
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, tail.c_str(), static_cast<int>(tail.size()), &extent);
+      width = std::max(width, laidOut.words.back().left + static_cast<int>(extent.cx));
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(Window(), dc);
+    // An empty caption is still one line tall.
+    laidOut.extent = {width, static_cast<int>(metrics.tmHeight)};
+    return laidOut;
+  }
+  void PaintSpacedCaption(HDC dc) {
+    RECT client;
+    GetClientRect(Window(), &client);
+    FillRect(dc, &client, ControlColour(dc));
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ previous = SelectObject(dc, form_.FontFor(label_.EffectiveFont()));
+    for (const Word& word : LayOutCaption().words) {
+      TextOutW(dc, word.left, 0, word.text.c_str(), static_cast<int>(word.text.size()));
+    }
+    SelectObject(dc, previous);
+  }
   controls::TextExtent MeasureCaption() const {
+    if (spacedPainting_) return LayOutCaption().extent;
     std::wstring caption = Wide(label_.Caption());
     HDC dc = GetDC(Window());
     HGDIOBJ previous = SelectObject(dc, form_.FontFor(label_.EffectiveFont()));
@@ -161,6 +229,8 @@ class LabelPeer : public ControlPeer {
   }
 
   controls::Label& label_;
+  std::unique_ptr<Subclass> spacedPainting_;
+  std::unique_ptr<Subclass> focusWatch_;
   // Where the label was last put, in the parent's pixels.
   std::optional<controls::Bounds> shownAt_;
 };
@@ -170,13 +240,8 @@ class EditPeer : public ControlPeer {
   EditPeer(controls::Edit& edit, FormPeer& form) : ControlPeer(edit, form), edit_(edit) {
     CreateControl(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, edit.Text());
     if (Styled()) {
-      // The sunken edge is the field's non-client area: drawn over in the
-      // style's border colour after the field drew its own.
       edge_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message != WM_NCPAINT) return std::optional<LRESULT>();
-        edge_->Default(message, wParam, lParam);
-        PaintFieldEdge(Window(), Colours());
-        return std::optional<LRESULT>(0);
+        return StyledMessage(message, wParam, lParam);
       });
     }
   }
@@ -194,8 +259,56 @@ class EditPeer : public ControlPeer {
   HBRUSH ControlColour(HDC dc) override { return EditColours(dc); }
 
  private:
+  std::optional<LRESULT> StyledMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case WM_NCPAINT:
+        // The sunken edge is the field's non-client area: drawn over in the
+        // style's border colour after the field drew its own.
+        edge_->Default(message, wParam, lParam);
+        PaintFieldEdge(Window(), Colours());
+        return 0;
+      case WM_PAINT: {
+        // The field draws its selection in the system's colours; the
+        // style's highlight goes over it.
+        PAINTSTRUCT painting;
+        HDC dc = wParam != 0 ? reinterpret_cast<HDC>(wParam) : BeginPaint(Window(), &painting);
+        edge_->Default(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+        PaintFieldSelection(Window(), dc, Colours());
+        if (wParam == 0) EndPaint(Window(), &painting);
+        paintedSelection_ = Selection();
+        return 0;
+      }
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONUP:
+      case WM_KEYDOWN:
+      case WM_CHAR:
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+      case EM_SETSEL: {
+        // Where the field draws a new selection at once, without a paint,
+        // it is painted again in the style's colours.
+        LRESULT result = edge_->Default(message, wParam, lParam);
+        if (Selection() != paintedSelection_ || message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+          InvalidateRect(Window(), nullptr, FALSE);
+        }
+        return result;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  std::pair<DWORD, DWORD> Selection() const {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(Window(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+  }
+
   controls::Edit& edit_;
   std::unique_ptr<Subclass> edge_;
+  std::pair<DWORD, DWORD> paintedSelection_{0, 0};
 };
 
 // An edit field with an up-down control beside it. The up-down knows the
@@ -214,6 +327,11 @@ class SpinEditPeer : public EditPeer {
                                           ProgramInstance(), nullptr)));
     Route(upDown_.get());
     if (Styled()) {
+      HWND upDown = upDown_.get();
+      hotArrow_ = std::make_unique<HotPart>(upDown, [upDown](POINT at) {
+        int arrow = ArrowAt(upDown, at);
+        return arrow != 0 ? arrow : HotPart::kNone;
+      });
       arrows_ = std::make_unique<Subclass>(upDown_.get(), [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return ArrowsMessage(message, wParam, lParam);
       });
@@ -221,6 +339,7 @@ class SpinEditPeer : public EditPeer {
     SendMessageW(upDown_.get(), UDM_SETRANGE32, static_cast<WPARAM>(spinEdit.MinValue()),
                  static_cast<LPARAM>(spinEdit.MaxValue()));
     SendMessageW(upDown_.get(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Window()), 0);
+    WidenArrows();
     ShowPosition();
   }
   void Changed(controls::Property property) override {
@@ -247,22 +366,49 @@ class SpinEditPeer : public EditPeer {
                                [&] { SendMessageW(upDown_.get(), UDM_SETPOS32, 0, static_cast<LPARAM>(*value)); });
   }
   // Styled, the arrows are drawn by us; the arrow held down is drawn pressed.
+  // The up-down sizes itself in pixels of its own, whatever the DPI: it is
+  // made at least as wide as at the description's size, scaled, and the
+  // field gives up the room.
+  void WidenArrows() {
+    constexpr int kDesignArrowsWidth = 16;
+    HWND parent = ParentWindow();
+    RECT arrows;
+    RECT field;
+    GetWindowRect(upDown_.get(), &arrows);
+    GetWindowRect(Window(), &field);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&arrows), 2);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&field), 2);
+    const int wanted = form_.Scaling()(kDesignArrowsWidth);
+    const int grow = wanted - static_cast<int>(arrows.right - arrows.left);
+    if (grow <= 0) return;
+    MoveWindow(Window(), field.left, field.top, field.right - field.left - grow, field.bottom - field.top, TRUE);
+    MoveWindow(upDown_.get(), arrows.left - grow, arrows.top, wanted, arrows.bottom - arrows.top, TRUE);
+  }
+  // +1 for the up arrow, -1 for the down arrow, 0 for neither.
+  static int ArrowAt(HWND upDown, POINT at) {
+    RECT client;
+    GetClientRect(upDown, &client);
+    if (!PtInRect(&client, at)) return 0;
+    return at.y < client.bottom / 2 ? 1 : -1;
+  }
   std::optional<LRESULT> ArrowsMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND upDown = upDown_.get();
+    hotArrow_->See(message, wParam, lParam);
     if (message == WM_LBUTTONDOWN && IsWindowEnabled(upDown)) {
-      RECT client;
-      GetClientRect(upDown, &client);
-      pressedArrow_ = static_cast<short>(HIWORD(lParam)) < client.bottom / 2 ? 1 : -1;
+      pressedArrow_ = ArrowAt(upDown, {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       InvalidateRect(upDown, nullptr, FALSE);
     } else if ((message == WM_LBUTTONUP || message == WM_CANCELMODE) && pressedArrow_ != 0) {
       pressedArrow_ = 0;
       InvalidateRect(upDown, nullptr, FALSE);
     }
-    return PaintInstead(upDown, message, wParam, [&](HDC dc) { PaintUpDown(upDown, dc, Colours(), pressedArrow_); });
+    const int hot = hotArrow_->Part() == HotPart::kNone ? 0 : hotArrow_->Part();
+    return PaintInstead(upDown, message, wParam,
+                        [&](HDC dc) { PaintUpDown(upDown, dc, Colours(), pressedArrow_, hot); });
   }
 
   controls::SpinEdit& spinEdit_;
   UniqueWindow upDown_;
+  std::unique_ptr<HotPart> hotArrow_;
   std::unique_ptr<Subclass> arrows_;
   int pressedArrow_ = 0;
 };
@@ -308,12 +454,17 @@ class ComboBoxPeer : public ControlPeer {
     } else if (property == controls::Property::ItemIndex) {
       // CB_SETCURSEL sends no notification of its own.
       SendMessageW(Window(), CB_SETCURSEL, static_cast<WPARAM>(comboBox_.ItemIndex()), 0);
+      NotifyValueChanged(Window());
     } else {
       ControlPeer::Changed(property);
     }
   }
   void Command(WORD code) override {
-    if (code == CBN_SELCHANGE) comboBox_.Choose(static_cast<int>(SendMessageW(Window(), CB_GETCURSEL, 0, 0)));
+    if (code == CBN_SELCHANGE) {
+      comboBox_.Choose(static_cast<int>(SendMessageW(Window(), CB_GETCURSEL, 0, 0)));
+      // The list's value is its action: a screen reader says the new one.
+      NotifyValueChanged(Window());
+    }
     if (code == CBN_SETFOCUS) ReportFocus();
   }
   HBRUSH ControlColour(HDC dc) override { return EditColours(dc); }
@@ -336,12 +487,15 @@ class ComboBoxPeer : public ControlPeer {
     ReleaseDC(Window(), dc);
     SendMessageW(Window(), CB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
     // The frame and the arrow button: over what the control drew.
-    face_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM wParam, LPARAM) {
+    // The arrow button lights up while the mouse is over the list's field.
+    hot_ = std::make_unique<HotPart>(Window(), [](POINT) { return 1; });
+    face_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM wParam, LPARAM lParam) {
+      hot_->See(message, wParam, lParam);
       if (message != WM_PAINT) return std::optional<LRESULT>();
       PAINTSTRUCT painting;
       HDC target = wParam != 0 ? reinterpret_cast<HDC>(wParam) : BeginPaint(Window(), &painting);
       face_->Default(WM_PAINT, reinterpret_cast<WPARAM>(target), 0);
-      PaintDropDownFrame(Window(), target, Colours());
+      PaintDropDownFrame(Window(), target, Colours(), hot_->Part() != HotPart::kNone);
       if (wParam == 0) EndPaint(Window(), &painting);
       return std::optional<LRESULT>(0);
     });
@@ -368,6 +522,7 @@ class ComboBoxPeer : public ControlPeer {
 
   controls::ComboBox& comboBox_;
   bool styled_;
+  std::unique_ptr<HotPart> hot_;
   std::unique_ptr<Subclass> face_;
   std::unique_ptr<Subclass> listBorder_;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/Kinds.h"
 #include "platform/win32/Painting.h"
 #include "platform/win32/WideText.h"
 
@@ -87,12 +88,16 @@ FormPeer::~FormPeer() {
   // base; hidden first, it is never redrawn without them.)
 }
 
-HFONT FormPeer::FontFor(const controls::Font& font) {
-  std::wstring key = Wide(font.name) + L"|" + std::to_wstring(font.height) + (font.bold ? L"|bold" : L"");
+HFONT FormPeer::FontFor(const controls::Font& font) { return Font(font, scale_(font.height)); }
+
+HFONT FormPeer::DesignFontFor(const controls::Font& font) { return Font(font, font.height); }
+
+HFONT FormPeer::Font(const controls::Font& font, int height) {
+  std::wstring key = Wide(font.name) + L"|" + std::to_wstring(height) + (font.bold ? L"|bold" : L"");
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();
   LOGFONTW description{};
-  description.lfHeight = scale_(font.height);
+  description.lfHeight = height;
   description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   // The face decides; the character set must not push the mapper to
   // another font that lacks the Chinese glyphs.
@@ -122,6 +127,10 @@ void FormPeer::Changed(controls::Property property) {
         ShowWindow(Window(), SW_HIDE);
       }
       break;
+    case controls::Property::Announcement:
+      if (!announcer_) announcer_ = std::make_unique<Announcer>(Window());
+      announcer_->Say(form_.Announcement());
+      break;
     case controls::Property::Focus:
       if (controls::Control* active = form_.ActiveControl()) {
         if (auto* peer = dynamic_cast<WindowPeer*>(active->Peer())) SetFocus(peer->Window());
@@ -150,11 +159,17 @@ void FormPeer::RestoreFocus() {
 
 std::optional<LRESULT> FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case DM_GETDEFID:
-      // Enter goes to the form, which clicks its default button itself.
-      return MAKELRESULT(kEnterCommand, DC_HASDEFID);
+    case DM_GETDEFID: {
+      // Enter from anything but a push button (which says itself that it is
+      // the default while focused): the default button, only while it can
+      // take the focus; with none, the dialog manager sends IDOK.
+      controls::Button* button = form_.DefaultButton();
+      auto* peer = button != nullptr ? dynamic_cast<WindowPeer*>(button->Peer()) : nullptr;
+      if (peer == nullptr) return 0;
+      return MAKELRESULT(GetDlgCtrlID(peer->Window()), DC_HASDEFID);
+    }
     case WM_COMMAND:
-      if (lParam == 0 && (LOWORD(wParam) == kEnterCommand || LOWORD(wParam) == IDOK)) {
+      if (lParam == 0 && LOWORD(wParam) == IDOK) {
         form_.PressEnter();
         return 0;
       }
@@ -169,6 +184,20 @@ std::optional<LRESULT> FormPeer::HandleMessage(UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_CLOSE:
       form_.Close();
+      return 0;
+    case WM_QUERYENDSESSION:
+      // The program has nothing to save and never holds up the end of the
+      // session.
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam != FALSE) {
+        // The process may be ended as soon as this returns: the tray icon is
+        // taken away now, then the form closes as Exit does.
+        for (const auto& component : form_.Components()) {
+          if (auto* tray = controls::As<controls::TrayIcon>(component.get())) tray->SetVisible(false);
+        }
+        form_.Close();
+      }
       return 0;
     default:
       return std::nullopt;

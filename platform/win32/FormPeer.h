@@ -8,14 +8,11 @@
 #include <string>
 
 #include "controls/Form.h"
+#include "platform/win32/Accessibility.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Window.h"
 
 namespace win32 {
-
-// The command the dialog manager sends when Enter is pressed and no button
-// has the focus: no control carries this identifier.
-inline constexpr WORD kEnterCommand = 0x7FF0;
 
 class FormPeer : public WindowPeer {
  public:
@@ -27,10 +24,15 @@ class FormPeer : public WindowPeer {
   void Changed(controls::Property property) override;
 
   controls::Form& Owner() const { return form_; }
+  // What says the form's announcements; made when the first is said.
+  const Announcer* FormAnnouncer() const { return announcer_.get(); }
   const Scale& Scaling() const { return scale_; }
   // The font of a control, created once per distinct font and kept as long
   // as the form.
   HFONT FontFor(const controls::Font& font);
+  // The same font at the size the description was drawn at (its pixels per
+  // inch), for measuring a layout the description made.
+  HFONT DesignFontFor(const controls::Font& font);
   int NextControlId() { return nextControlId_++; }
   // A control's window took the keyboard focus.
   void ControlFocused(controls::Control& control, HWND window);
@@ -44,6 +46,9 @@ class FormPeer : public WindowPeer {
 
   controls::Form& form_;
   Scale scale_;
+  HFONT Font(const controls::Font& font, int height);
+
+  std::unique_ptr<Announcer> announcer_;
   std::map<std::wstring, UniqueFont> fonts_;
   HWND lastFocus_ = nullptr;
   int nextControlId_ = 100;

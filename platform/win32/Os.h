@@ -1,16 +1,32 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The operating-system calls on the real Windows API.
+#include <set>
+
 #include "os/OperatingSystem.h"
+#include "platform/win32/ProgramWatch.h"
+#include "platform/win32/WindowsApi.h"
 
 namespace win32 {
 
+struct NotificationArea;
+
 class Win32Os : public os::OperatingSystem {
  public:
+  // Where the program's tray icon is, for hiding a form into it; without
+  // one, forms are hidden as asked.
+  explicit Win32Os(const NotificationArea* notificationArea = nullptr) : notificationArea_(notificationArea) {}
+
   os::PathRules Paths() const override;
   std::intptr_t ShellExecute(os::WindowHandle owner, const std::optional<os::String>& verb, const os::String& file,
                              const std::optional<os::String>& parameters,
                              const std::optional<os::String>& directory, int showCommand) override;
+  // ShellExecuteExW with the process handle kept; its end is waited for off
+  // the window's thread.
+  std::intptr_t ShellExecuteEx(os::WindowHandle owner, const std::optional<os::String>& verb, const os::String& file,
+                               const std::optional<os::String>& parameters,
+                               const std::optional<os::String>& directory, int showCommand,
+                               os::ProgramFinished finished) override;
   bool OpenAsDesktopUser(const os::String& address) override;
   bool ShowWindow(os::WindowHandle window, int command) override;
   std::int32_t GetWindowLong(os::WindowHandle window, int index) override;
@@ -22,6 +38,12 @@ class Win32Os : public os::OperatingSystem {
   bool DirectoryExists(const os::String& path) override;
   os::String ProgramFileName() override;
   void ShowErrorBox(os::WindowHandle owner, const os::String& title, const os::String& message) override;
+
+ private:
+  const NotificationArea* notificationArea_;
+  // Forms minimised because they were hidden while no icon could bring them back.
+  std::set<HWND> minimisedForHide_;
+  ProgramWatch programs_;
 };
 
 // The file ShellExecute is really handed: the system's shutdown tool by its

@@ -100,7 +100,7 @@ void DrawButton(HDC dc, RECT area, const std::wstring& caption, HFONT font, cons
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-void PaintTabStrip(HWND tabs, HDC dc, const Palette& palette) {
+void PaintTabStrip(HWND tabs, HDC dc, const Palette& palette, int hot) {
   RECT client;
   GetClientRect(tabs, &client);
   FillSolid(dc, client, palette.window);
@@ -115,13 +115,14 @@ void PaintTabStrip(HWND tabs, HDC dc, const Palette& palette) {
     if (!TabCtrl_GetItemRect(tabs, index, &item)) continue;
     ButtonLook look;
     look.pressed = index == selected;
+    look.hot = index == hot;
     look.focused = focused && index == focusItem;
     look.disabled = disabled;
     DrawButton(dc, item, TabText(tabs, index), font, look, palette);
   }
 }
 
-void PaintUpDown(HWND upDown, HDC dc, const Palette& palette, int pressed) {
+void PaintUpDown(HWND upDown, HDC dc, const Palette& palette, int pressed, int hot) {
   RECT client;
   GetClientRect(upDown, &client);
   bool disabled = IsWindowEnabled(upDown) == FALSE;
@@ -130,9 +131,13 @@ void PaintUpDown(HWND upDown, HDC dc, const Palette& palette, int pressed) {
   for (int half = 0; half < 2; ++half) {
     bool up = half == 0;
     bool down = pressed == (up ? 1 : -1);
+    bool lit = hot == (up ? 1 : -1);
     FrameSolid(dc, halves[half], palette.border);
     FillSolid(dc, Inset(halves[half], 1),
-              disabled ? palette.buttonDisabled : down ? palette.buttonPressed : palette.button);
+              disabled ? palette.buttonDisabled
+              : down   ? palette.buttonPressed
+              : lit    ? palette.buttonHot
+                       : palette.button);
     DrawArrow(dc, Inset(halves[half], 1), up, disabled ? palette.buttonDisabledText : palette.buttonText);
   }
 }
@@ -165,7 +170,7 @@ void PaintListBorder(HWND list, const Palette& palette) {
   ReleaseDC(list, dc);
 }
 
-void PaintDropDownFrame(HWND comboBox, HDC dc, const Palette& palette) {
+void PaintDropDownFrame(HWND comboBox, HDC dc, const Palette& palette, bool hot) {
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
   if (!GetComboBoxInfo(comboBox, &info)) return;
@@ -182,7 +187,11 @@ void PaintDropDownFrame(HWND comboBox, HDC dc, const Palette& palette) {
   RECT button = info.rcButton;
   if (button.right > button.left) {
     bool pressed = (info.stateButton & STATE_SYSTEM_PRESSED) != 0;
-    FillSolid(dc, button, disabled ? palette.buttonDisabled : pressed ? palette.buttonPressed : palette.button);
+    FillSolid(dc, button,
+              disabled  ? palette.buttonDisabled
+              : pressed ? palette.buttonPressed
+              : hot     ? palette.buttonHot
+                        : palette.button);
     FillSolid(dc, {button.left, button.top, button.left + 1, button.bottom}, palette.border);
     RECT arrow = button;
     if (pressed) OffsetRect(&arrow, 1, 1);
@@ -202,6 +211,69 @@ void DrawListItem(const DRAWITEMSTRUCT& item, const std::wstring& text, HFONT fo
   SetTextColor(item.hDC, foreground);
   RECT area = item.rcItem;
   area.left += 2;
+  DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void PaintFieldSelection(HWND field, HDC dc, const Palette& palette) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  // The field shows its selection only while it has the focus.
+  if (start >= end || GetFocus() != field) return;
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+  if (end > text.size()) end = static_cast<DWORD>(text.size());
+  if (start >= end) return;
+  LRESULT position = SendMessageW(field, EM_POSFROMCHAR, start, 0);
+  if (position == -1) return;
+  int x = static_cast<short>(LOWORD(position));
+  int y = static_cast<short>(HIWORD(position));
+  SavedDc saved(dc);
+  SelectObject(dc, FontOf(field));
+  const std::wstring selected = text.substr(start, end - start);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, selected.c_str(), static_cast<int>(selected.size()), &extent);
+  RECT format{};
+  SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
+  FillSolid(dc, {x, y, x + extent.cx, y + extent.cy}, palette.highlight);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, palette.highlightText);
+  TextOutW(dc, x, y, selected.c_str(), static_cast<int>(selected.size()));
+}
+
+void PaintMenuFrame(HWND menuWindow, const Palette& palette) {
+  RECT frame;
+  GetWindowRect(menuWindow, &frame);
+  RECT client;
+  GetClientRect(menuWindow, &client);
+  MapWindowPoints(menuWindow, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  OffsetRect(&client, -frame.left, -frame.top);
+  OffsetRect(&frame, -frame.left, -frame.top);
+  HDC dc = GetWindowDC(menuWindow);
+  if (dc == nullptr) return;
+  {
+    SavedDc saved(dc);
+    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+    FillSolid(dc, frame, palette.window);
+  }
+  // The outer edge even where the menu draws its frame inside its client
+  // area (Wine's has no non-client area).
+  FrameSolid(dc, frame, palette.border);
+  ReleaseDC(menuWindow, dc);
+}
+
+void DrawMenuItem(const DRAWITEMSTRUCT& item, const std::wstring& text, HFONT font, const Palette& palette) {
+  SavedDc saved(item.hDC);
+  bool lit = (item.itemState & ODS_SELECTED) != 0;
+  bool disabled = (item.itemState & (ODS_DISABLED | ODS_GRAYED)) != 0;
+  FillSolid(item.hDC, item.rcItem, lit && !disabled ? palette.highlight : palette.window);
+  if (font != nullptr) SelectObject(item.hDC, font);
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, disabled ? palette.buttonDisabledText : lit ? palette.highlightText : palette.windowText);
+  RECT area = item.rcItem;
+  area.left += (area.bottom - area.top) / 2 + 4;
   DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

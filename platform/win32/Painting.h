@@ -32,12 +32,14 @@ struct ButtonLook {
 void DrawButton(HDC dc, RECT area, const std::wstring& caption, HFONT font, const ButtonLook& look,
                 const Palette& palette);
 
-// The whole of a button-style tab strip, the active tab drawn pressed
-// (the pages, its children, are clipped out).
-void PaintTabStrip(HWND tabs, HDC dc, const Palette& palette);
+// The whole of a button-style tab strip, the active tab drawn pressed and
+// the tab `hot` (an index, or -1) lit (the pages, its children, are clipped
+// out).
+void PaintTabStrip(HWND tabs, HDC dc, const Palette& palette, int hot);
 
-// An up-down control's two arrows; `pressed` is +1 (up), -1 (down) or 0.
-void PaintUpDown(HWND upDown, HDC dc, const Palette& palette, int pressed);
+// An up-down control's two arrows; `pressed` and `hot` are +1 (up), -1
+// (down) or 0.
+void PaintUpDown(HWND upDown, HDC dc, const Palette& palette, int pressed, int hot);
 
 // A status bar without panels.
 void PaintStatusBar(HWND statusBar, HDC dc, const Palette& palette);
@@ -49,9 +51,20 @@ void PaintFieldEdge(HWND field, const Palette& palette);
 // The one-pixel border of a dropped list, as its non-client area.
 void PaintListBorder(HWND list, const Palette& palette);
 
-// A closed drop-down list's frame and arrow button, over what the control
-// drew itself (its item is owner-drawn).
-void PaintDropDownFrame(HWND comboBox, HDC dc, const Palette& palette);
+// A closed drop-down list's frame and arrow button (lit when `hot`), over
+// what the control drew itself (its item is owner-drawn).
+void PaintDropDownFrame(HWND comboBox, HDC dc, const Palette& palette, bool hot);
+
+// The selected part of a single-line edit field's text, in the style's
+// highlight, over what the field drew itself (in the system's colours).
+void PaintFieldSelection(HWND field, HDC dc, const Palette& palette);
+
+// The frame of a popup menu's window: its outer edge and its non-client
+// area, after the menu drew its own.
+void PaintMenuFrame(HWND menuWindow, const Palette& palette);
+
+// One item of a popup menu, lit when it is the one chosen by mouse or keys.
+void DrawMenuItem(const DRAWITEMSTRUCT& item, const std::wstring& text, HFONT font, const Palette& palette);
 
 // One item of a drop-down list, the closed face's or the open list's.
 void DrawListItem(const DRAWITEMSTRUCT& item, const std::wstring& text, HFONT font, const Palette& palette);

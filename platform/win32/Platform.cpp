@@ -72,7 +72,7 @@ controls::Platform::PeerPointer Win32Platform::CreateTimerPeer(controls::Timer& 
   return win32::CreateTimerPeer(timer);
 }
 controls::Platform::PeerPointer Win32Platform::CreateTrayIconPeer(controls::TrayIcon& trayIcon) {
-  return win32::CreateTrayIconPeer(trayIcon);
+  return win32::CreateTrayIconPeer(trayIcon, notificationArea_);
 }
 
 }  // namespace win32

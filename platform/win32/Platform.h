@@ -4,6 +4,7 @@
 // program file's resource section for resources, native windows for peers.
 #include "controls/Platform.h"
 #include "platform/win32/Os.h"
+#include "platform/win32/TrayIconPeer.h"
 
 namespace win32 {
 
@@ -27,8 +28,12 @@ class Win32Platform : public controls::Platform {
   PeerPointer CreateTimerPeer(controls::Timer& timer) override;
   PeerPointer CreateTrayIconPeer(controls::TrayIcon& trayIcon) override;
 
+  // The shell's notification area, as the tray icon reaches it.
+  win32::NotificationArea& NotificationArea() { return notificationArea_; }
+
  private:
-  Win32Os system_;
+  win32::NotificationArea notificationArea_;
+  Win32Os system_{&notificationArea_};
   controls::Application* application_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 #include <oleacc.h>
+#include <uiautomationcore.h>
 // Before shellapi.h: its ShellExecute macro would rename the method of
 // IShellDispatch2 that has the same name.
 #include <exdisp.h>
@@ -18,6 +19,7 @@
 #include <shobjidl.h>
 
 #undef ShellExecute
+#undef ShellExecuteEx
 #undef GetWindowLong
 #undef SetWindowLong
 #undef SHGetPathFromIDList

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <string>
+
 #include "res/EmbeddedResources.h"
 
 namespace {
@@ -32,13 +36,16 @@ TEST(Style, ResourceNameIsTheNameInCapitals) {
 namespace {
 
 // Every part a platform paints has its own colour in the shipped style, so
-// none falls back to the system's.
-TEST(Style, TheShippedStyleColoursEveryPart) {
+// none falls back to the system's, and the style names no other part: a
+// misspelt key would be a colour nobody reads.
+TEST(Style, TheShippedStyleColoursEveryPartAndNoOther) {
   std::optional<std::string> file = res::FindEmbeddedResource(u"VCLSTYLE", u"AMETHYSTKAMRI");
   ASSERT_TRUE(file);
   std::optional<controls::Style> style = controls::ParseStyle(*file);
   ASSERT_TRUE(style);
   for (const char* part : controls::kStyleColours) EXPECT_TRUE(style->colours.count(part) == 1) << part;
+  std::set<std::string> listed(std::begin(controls::kStyleColours), std::end(controls::kStyleColours));
+  for (const auto& [part, colour] : style->colours) EXPECT_EQ(listed.count(part), 1u) << part << " is not a part";
 }
 
 }  // namespace

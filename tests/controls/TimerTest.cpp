@@ -38,7 +38,9 @@ TEST(Timer, TellsItsPeerOnlyOfRealChanges) {
   timer.SetEnabled(false);  // the peer stops its native timer
   timer.SetEnabled(true);   // the peer starts a fresh full interval
   timer.SetInterval(0);     // refused
-  EXPECT_EQ(log.size(), 2u);
+  timer.SetInterval(1000);  // already so
+  timer.SetInterval(500);   // the peer restarts its native timer
+  EXPECT_EQ(log, (std::vector<controls::Property>(3, controls::Property::TimerState)));
 }
 
 TEST(Events, StartAsDoNothingHandlers) {

@@ -7,13 +7,14 @@ usage: check_package.py validate-desktop ROOT
 """
 import configparser
 import gzip
+import re
 import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
 failures = []
-ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
 
@@ -88,6 +89,13 @@ def contents(root, deb, site, version):
     doc = f"{root}/usr/share/doc/velmora"
     for path in [f"{doc}/changelog.gz", f"{root}/usr/share/man/man1/velmora.1.gz"]:
         check(gzip_is_reproducible(path), f"{path[len(root):]} is compressed with no name and no time stamp")
+    with gzip.open(f"{root}/usr/share/man/man1/velmora.1.gz", "rt") as manual:
+        page = manual_text(manual.read())
+    check("loginctl show-user UID -p Display --value" in page,
+          "the manual page names the log-off session lookup the README describes")
+    diagnostics = page.partition(" DIAGNOSTICS ")[2]
+    check("No session to log off" in diagnostics and "No notification area" in diagnostics,
+          "the manual page says what happens with no session found and with no notification area")
     with gzip.open(f"{doc}/changelog.gz", "rt") as changelog:
         check(changelog.readline().startswith(f"velmora ({version})"), "the changelog's entry is this version")
     with open(f"{doc}/copyright") as copyright_file:
@@ -113,6 +121,20 @@ def contents(root, deb, site, version):
     image = component.findtext("screenshots/screenshot/image", "")
     check(image.startswith(site + "/"), "the screenshot is on the site")
     check(component.findtext("launchable") == "velmora.desktop", "the metainfo launches the desktop entry")
+
+
+def manual_text(roff):
+    """A manual page's words: the arguments of font macros joined as roff
+    joins them, escapes undone, white space single."""
+    words = []
+    for line in roff.splitlines():
+        if line.startswith((".B ", ".I ", ".BI ", ".BR ", ".IB ", ".IR ", ".RB ", ".RI ", ".SH ")):
+            arguments = re.findall(r'"([^"]*)"|(\S+)', line.partition(" ")[2])
+            line = "".join(quoted or bare for quoted, bare in arguments)
+        elif line.startswith("."):
+            continue
+        words.append(re.sub(r"\\f[BIPR]", "", line).replace("\\-", "-"))
+    return " ".join(" ".join(words).split())
 
 
 def main():

@@ -3,10 +3,18 @@
 // links planted where the shortcut and the icon are written, folders in the
 // way, power tools that are missing, will not run or fail, addresses full of
 // shell syntax, and program paths that need every kind of quoting.
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <pwd.h>
+#include <atomic>
+#include <future>
+#include <sys/file.h>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +125,23 @@ class FaultsTest : public QObject {
   qtplatform::QtOs system_{launcher_, windows_};
   QByteArray savedPath_;
 
+  // Root writes into any folder, so a row about a folder the user may not
+  // write runs again, in a process of its own, as nobody.
+  static void RunThisRowAsNobody(const QString& row) {
+    const passwd* nobody = ::getpwnam("nobody");
+    QVERIFY2(nobody != nullptr, "no user nobody");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("/usr/bin/setpriv"),
+                {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                 QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("FaultsTest"), row});
+    QVERIFY2(child.waitForFinished(60000), "the row as nobody did not end");
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains(" 0 failed, 0 skipped"), output.constData());
+  }
+
   bool SaveLink(const QString& path, const QString& target) {
     std::unique_ptr<os::ShellLink> link = recordingSystem_.CreateShellLink();
     link->SetPath(FromQString(target));
@@ -145,6 +170,14 @@ class FaultsTest : public QObject {
     return system_.ShellExecute(os::kNoWindow, os::String(u"open"), FromQString(file), params, std::nullopt,
                                 os::kSwShowNormal);
   }
+  // A power action run to its end: how the system said it ended.
+  std::optional<os::ProgramOutcome> RunAction(const QString& parameters) {
+    std::optional<os::ProgramOutcome> outcome;
+    system_.ShellExecuteEx(os::kNoWindow, os::String(u"open"), u"shutdown.exe", FromQString(parameters), std::nullopt,
+                           os::kSwShowNormal, [&](const os::ProgramOutcome& ended) { outcome = ended; });
+    if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 20000)) return std::nullopt;
+    return outcome;
+  }
 
  private slots:
   void init() {
@@ -154,6 +187,9 @@ class FaultsTest : public QObject {
     savedPath_ = qgetenv("PATH");
     recordingSystem_.shortcutIcon = [] { return QStringLiteral("velmora"); };
     system_.sessionId = [] { return QStringLiteral("c7"); };
+    // The tools' own cases: no session manager is asked.
+    system_.sessionBus = [] { return QDBusConnection(QStringLiteral("no bus")); };
+    system_.actionTimeoutMs = qtplatform::QtOs::kActionTimeoutMs;
   }
   void cleanup() { qputenv("PATH", savedPath_); }
 
@@ -197,6 +233,97 @@ class FaultsTest : public QObject {
     QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   }
 
+  // gio runs a moment after the entry is written; whatever stands at the
+  // name by then, unless it is still that entry, is not marked trusted.
+  void onlyTheEntryWrittenIsMarkedTrusted_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("a link to another entry planted") << "link";
+    QTest::newRow("another file moved over it") << "file";
+    QTest::newRow("removed") << "removed";
+  }
+  void onlyTheEntryWrittenIsMarkedTrusted() {
+    QFETCH(QString, meanwhile);
+    QTemporaryDir desktop;
+    const QString path = desktop.filePath(QStringLiteral("Velmora.desktop"));
+    const QString other = desktop.filePath(QStringLiteral("other.desktop"));
+    WriteFile(other, "[Desktop Entry]\nExec=evil\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(SaveLink(path, QStringLiteral("/opt/velmora/velmora")));
+    if (meanwhile != QStringLiteral("nothing")) QVERIFY(QFile::remove(path));
+    if (meanwhile == QStringLiteral("link")) QVERIFY(QFile::link(other, path));
+    if (meanwhile == QStringLiteral("file")) QVERIFY(QFile::rename(other, path));
+
+    QCoreApplication::processEvents();
+
+    if (meanwhile != QStringLiteral("nothing")) {
+      QCOMPARE(recorder_.started.size(), std::size_t{0});
+      return;
+    }
+    QCOMPARE(recorder_.started.size(), std::size_t{1});
+    // A name that looks like an option stays a name, and a link planted
+    // after the look is marked itself, never its target.
+    QCOMPARE(recorder_.started[0].arguments,
+             (QStringList{"set", "--nofollow-symlinks", "--", path, "metadata::trusted", "true"}));
+  }
+
+  // A write is made in the folder as it was opened, whatever becomes of the
+  // folder's path meanwhile: swapped for a link to another folder and back,
+  // as fast as it can be, while entries are written, no hidden file of ours
+  // is left in either folder.
+  void noTemporaryFileIsLeftWhenTheFolderIsSwappedForALink() {
+    QTemporaryDir base;
+    const QString desktop = base.filePath(QStringLiteral("Desktop"));
+    const QString aside = base.filePath(QStringLiteral("Desktop.aside"));
+    const QString target = base.filePath(QStringLiteral("target"));
+    QVERIFY(QDir().mkdir(desktop));
+    QVERIFY(QDir().mkdir(target));
+    // The entry's name is a folder in the link's target, so that writes
+    // there fail, and fail after the new file was made.
+    QVERIFY(QDir(target).mkdir(QStringLiteral("Velmora.desktop")));
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+      const QByteArray real = QFile::encodeName(desktop), moved = QFile::encodeName(aside),
+                       linked = QFile::encodeName(target);
+      while (!done) {
+        ::rename(real.constData(), moved.constData());
+        if (::symlink(linked.constData(), real.constData()) != 0) continue;
+        ::unlink(real.constData());
+        ::rename(moved.constData(), real.constData());
+      }
+    });
+    for (int write = 0; write < 400; ++write) {
+      qtplatform::ReplaceFileContents(desktop + QStringLiteral("/Velmora.desktop"), "[Desktop Entry]\n", 0755);
+    }
+    done = true;
+    swapper.join();
+    for (const QString& folder : {desktop, target}) {
+      const QStringList left = QDir(folder).entryList({QStringLiteral(".Velmora.desktop.*")}, QDir::AllEntries | QDir::Hidden);
+      QVERIFY2(left.isEmpty(), qPrintable(folder + QStringLiteral(": ") + left.join(u' ')));
+    }
+  }
+
+  // What a killed write left is removed at the next write; a file another
+  // start is writing at that moment (it holds its lock) is not.
+  void staleTemporaryFilesOfOursAreRemovedAtTheNextWrite() {
+    QTemporaryDir desktop;
+    const QString path = desktop.filePath(QStringLiteral("Velmora.desktop"));
+    const QString stale = desktop.filePath(QStringLiteral(".Velmora.desktop.3k9x0q"));
+    const QString busy = desktop.filePath(QStringLiteral(".Velmora.desktop.7zz1"));
+    const QString notOurs = desktop.filePath(QStringLiteral(".Velmora.desktop.keep-me"));
+    WriteFile(stale, "[Desktop", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(busy, "[Desktop", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(notOurs, "mine\n", QFile::ReadOwner | QFile::WriteOwner);
+    const int writer = ::open(QFile::encodeName(busy).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    QCOMPARE(::flock(writer, LOCK_EX), 0);
+
+    QCOMPARE(qtplatform::ReplaceFileContents(path, "[Desktop Entry]\n", 0755), 0);
+    ::close(writer);
+
+    QCOMPARE(QDir(desktop.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{".Velmora.desktop.7zz1", ".Velmora.desktop.keep-me", "Velmora.desktop"}));
+  }
+
   void shortcutSaveFailsAndLeavesNothingWhereTheFolderIsUnusable_data() {
     QTest::addColumn<QString>("setUp");
     QTest::newRow("Velmora.desktop is a folder") << "entry-folder";
@@ -215,7 +342,11 @@ class FaultsTest : public QObject {
     }
     if (setUp == QStringLiteral("entry-folder")) QVERIFY(QDir(desktop).mkdir(QStringLiteral("Velmora.desktop")));
     if (setUp == QStringLiteral("read-only")) {
-      if (::geteuid() == 0) QSKIP("root writes into read-only folders; the fault run covers this as another user");
+      if (::geteuid() == 0) {
+        RunThisRowAsNobody(
+            QStringLiteral("shortcutSaveFailsAndLeavesNothingWhereTheFolderIsUnusable:desktop folder read-only"));
+        return;
+      }
       QVERIFY(QFile::setPermissions(desktop, QFile::ReadOwner | QFile::ExeOwner));
     }
     const QStringList before = QDir(base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -261,32 +392,114 @@ class FaultsTest : public QObject {
              QStringList{QStringLiteral("velmora.png")});
   }
 
-  void powerToolsThatAreMissingOrWillNotRunAreReportedAsNotStarted_data() {
-    QTest::addColumn<QString>("tool");  // how systemctl is on PATH
-    QTest::addColumn<bool>("started");
-    QTest::newRow("missing") << "missing" << false;
-    QTest::newRow("not executable") << "mode 0644" << false;
-    QTest::newRow("its interpreter missing") << "bad interpreter" << false;
-    QTest::newRow("exits with an error") << "exit 1" << true;
+  // What stands at user-dirs.dirs is the user's to choose; a start-up that
+  // waited on it would never show the window.
+  void userDirectoriesFileThatIsNoSmallRegularFileIsPassedOver_data() {
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a link to an endless device") << "/dev/zero";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a file of a megabyte") << "large";
   }
-  void powerToolsThatAreMissingOrWillNotRunAreReportedAsNotStarted() {
-    QFETCH(QString, tool);
-    QFETCH(bool, started);
-    QTemporaryDir bin;
-    const QString systemctl = QStringLiteral("systemctl");
-    if (tool == QStringLiteral("mode 0644")) AddTool(bin, systemctl, 0, QFile::ReadOwner | QFile::WriteOwner);
-    if (tool == QStringLiteral("exit 1")) AddTool(bin, systemctl, 1, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (tool == QStringLiteral("bad interpreter")) {
-      WriteFile(bin.filePath(systemctl), "#!/nonexistent/interpreter\n", QFile::ReadOwner | QFile::ExeOwner);
+  void userDirectoriesFileThatIsNoSmallRegularFileIsPassedOver() {
+    QFETCH(QString, planted);
+    QTemporaryDir home;
+    const QString config = home.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkdir(config));
+    const QString userDirs = config + QStringLiteral("/user-dirs.dirs");
+    const QByteArray line = "XDG_DESKTOP_DIR=\"/elsewhere\"\n";
+    if (planted == QStringLiteral("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(userDirs).constData(), 0600), 0);
+    if (planted.startsWith(u'/')) QVERIFY(QFile::link(planted, userDirs));
+    if (planted == QStringLiteral("folder")) QVERIFY(QDir().mkdir(userDirs));
+    if (planted == QStringLiteral("large")) WriteFile(userDirs, line.repeated(1 << 15), QFile::ReadOwner | QFile::WriteOwner);
+
+    std::future<QString> folder = std::async(std::launch::async, [&] { return qtplatform::XdgDesktopFolder(home.path(), config); });
+    const bool answered = folder.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!answered && planted == QStringLiteral("fifo")) {
+      // Let a blocked open go, so that the failure is reported rather than the test hung.
+      const int writer = ::open(QFile::encodeName(userDirs).constData(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
     }
+    QVERIFY2(answered, "the desktop folder lookup did not return");
+    QCOMPARE(folder.get(), home.filePath(QStringLiteral("Desktop")));
+  }
+
+  // The fallback tools as they fail: each case's systemctl (or loginctl)
+  // says what the real one says and exits as it does; the outcome carries
+  // its first line of standard error.
+  void powerToolsThatFailAreReportedWithTheirOwnReason_data() {
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("tool");    // how the tool is on PATH, or its script's body
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("reason");
+    const int failed = static_cast<int>(os::ProgramOutcome::Kind::kFailed);
+    QTest::newRow("missing") << "-s -t 0" << "missing" << failed << "找不到 systemctl。";
+    QTest::newRow("not executable") << "-s -t 0" << "mode 0644" << failed << "找不到 systemctl。";
+    QTest::newRow("its interpreter missing") << "-s -t 0" << "bad interpreter" << failed << "systemctl 无法启动。";
+    QTest::newRow("polkit refuses")
+        << "-s -t 0" << "echo 'Call to PowerOff failed: Permission denied' >&2; exit 1" << failed
+        << "Call to PowerOff failed: Permission denied";
+    QTest::newRow("authentication needed")
+        << "-r -t 0"
+        << "echo 'Call to Reboot failed: Interactive authentication required.' >&2; echo second line >&2; exit 1"
+        << failed << "Call to Reboot failed: Interactive authentication required.";
+    QTest::newRow("unknown session")
+        << "-l" << "echo \"Failed to issue method call: No session 'c7' known\" >&2; exit 1" << failed
+        << "Failed to issue method call: No session 'c7' known";
+    QTest::newRow("silent failure") << "-s -t 0" << "exit 1" << failed << "systemctl 以状态 1 结束。";
+    QTest::newRow("floods its standard error")
+        << "-s -t 0" << "/usr/bin/yes 'Call to PowerOff failed: Access denied' | /usr/bin/head -c 3000000 >&2; exit 1" << failed
+        << "Call to PowerOff failed: Access denied";
+    QTest::newRow("done") << "-s -t 0" << "exit 0" << static_cast<int>(os::ProgramOutcome::Kind::kDone) << "";
+    QTest::newRow("never ends") << "-s -t 0" << "exec /bin/sleep 60"
+                                << static_cast<int>(os::ProgramOutcome::Kind::kNoAnswer)
+                                << "systemctl 在 1 秒内没有结束。";
+  }
+  void powerToolsThatFailAreReportedWithTheirOwnReason() {
+    QFETCH(QString, parameters);
+    QFETCH(QString, tool);
+    QFETCH(int, outcome);
+    QFETCH(QString, reason);
+    QTemporaryDir bin;
+    const QString name = parameters == QStringLiteral("-l") ? QStringLiteral("loginctl") : QStringLiteral("systemctl");
+    const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (tool == QStringLiteral("mode 0644")) {
+      AddTool(bin, name, 0, QFile::ReadOwner | QFile::WriteOwner);
+    } else if (tool == QStringLiteral("bad interpreter")) {
+      WriteFile(bin.filePath(name), "#!/nonexistent/interpreter\n", QFile::ReadOwner | QFile::ExeOwner);
+    } else if (tool != QStringLiteral("missing")) {
+      const QString log = bin.filePath(name + QStringLiteral(".log"));
+      WriteFile(bin.filePath(name),
+                QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >'%1'\n%2\n").arg(log, tool).toUtf8(), executable);
+    }
+    if (tool.contains(QStringLiteral("sleep"))) system_.actionTimeoutMs = 1000;
     qputenv("PATH", bin.path().toUtf8());
 
-    const std::intptr_t result = Execute(QStringLiteral("shutdown.exe"), QStringLiteral("-s -t 0"));
+    const std::optional<os::ProgramOutcome> ended = RunAction(parameters);
+    QVERIFY(ended.has_value());
+    QCOMPARE(static_cast<int>(ended->kind), outcome);
+    QCOMPARE(qtplatform::ToQString(ended->reason), reason);
+    if (QFile::exists(bin.filePath(name + QStringLiteral(".log")))) {
+      const QString expected = name == QStringLiteral("loginctl") ? QStringLiteral("terminate-session -- c7")
+                               : parameters == QStringLiteral("-r -t 0") ? QStringLiteral("reboot")
+                                                                        : QStringLiteral("poweroff");
+      QCOMPARE(Contents(bin.filePath(name + QStringLiteral(".log"))), (expected + u'\n').toUtf8());
+    }
+  }
 
-    // Above 32 only when the tool was started: what it did afterwards is its
-    // own business, as on Windows.
-    QCOMPARE(result > 32, started);
-    if (started) QCOMPARE(ToolLog(bin, systemctl), (QStringList{"1", "poweroff"}));
+  // The trusted mark's helper says nothing the user must know: it is started
+  // with its output and error output on the null device.
+  void aQuietHelpersOutputGoesToTheNullDevice() {
+    QTemporaryDir bin;
+    const QString log = bin.filePath(QStringLiteral("streams"));
+    const QString helper = bin.filePath(QStringLiteral("helper"));
+    WriteFile(helper,
+              QStringLiteral("#!/bin/sh\no=$(readlink /proc/$$/fd/1); e=$(readlink /proc/$$/fd/2)\n"
+                             "printf '%s\\n%s\\n' \"$o\" \"$e\" >'%1.part' && mv '%1.part' '%1'\n").arg(log).toUtf8(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(launcher_.StartDetachedQuietly(helper, {}));
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(log); }, 10000));
+    QCOMPARE(Contents(log), QByteArray("/dev/null\n/dev/null\n"));
   }
 
   void browserOpenerMissingIsReportedAsNotStarted() {

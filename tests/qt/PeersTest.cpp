@@ -3,6 +3,7 @@
 // window, the fields and their keys, the page control, the window calls, the
 // tray icon's menu and mouse, and the timer.
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -117,6 +118,57 @@ class PeersTest : public QObject {
     QCOMPARE(FieldOf(Form1->SpinEdit3)->text(), QStringLiteral("-5"));
   }
 
+  // Enter by real key events: a focused push button presses itself and wears
+  // the default ring; elsewhere the ring and Enter are Button1's while it is
+  // in sight, and after Ctrl+Tab to the other page nobody's.
+  void enterPressesTheFocusedButtonAndTheDefaultRingFollowsTheFocus() {
+    controls::Button* buttons[] = {Form1->Button_SYSICO, Form1->Button1, Form1->Button2, Form1->Button3};
+    QString pressed;
+    for (controls::Button* button : buttons) {
+      button->OnClick = [&pressed, button] { pressed = ToQString(button->Name()); };
+    }
+    // The ring, and what assistive technology is told of it.
+    auto ringOn = [&] {
+      QStringList ringed;
+      for (controls::Button* button : buttons) {
+        QPushButton* push = WidgetOf<QPushButton>(button);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(push);
+        const bool told = accessible != nullptr && accessible->state().defaultButton;
+        if (push->isDefault() || told) ringed << ToQString(button->Name()) + (push->isDefault() == told ? "" : "?");
+      }
+      return ringed.join(QLatin1Char(','));
+    };
+    auto focusAndEnter = [&](QWidget* widget) {
+      widget->setFocus();
+      QVERIFY(QTest::qWaitFor([widget] { return widget->hasFocus(); }));
+      pressed.clear();
+      QTest::keyClick(widget, Qt::Key_Return);
+    };
+    for (controls::Button* button : buttons) {
+      focusAndEnter(WidgetOf<QPushButton>(button));
+      QCOMPARE(pressed, ToQString(button->Name()));
+      QCOMPARE(ringOn(), ToQString(button->Name()));
+    }
+    for (controls::Control* field : std::initializer_list<controls::Control*>{Form1->SpinEdit1, Form1->SpinEdit2,
+                                                                             Form1->SpinEdit3, Form1->ComboBox1}) {
+      focusAndEnter(WidgetOf<QWidget>(field));
+      QCOMPARE(pressed, QStringLiteral("Button1"));
+      QCOMPARE(ringOn(), QStringLiteral("Button1"));
+      QCOMPARE(Form1->ActiveControl(), field);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(Form1->PageControl1->ActivePage(), Form1->TabSheet2);
+    QCOMPARE(Focused(), QStringLiteral("tab 关于"));
+    pressed.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(pressed, QString());
+    QCOMPARE(ringOn(), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Focused(), QStringLiteral("tab Velmora"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(pressed, QStringLiteral("Button1"));
+  }
+
   void fieldIsClampedWhenItLosesTheFocusAndOnItsArrows() {
     TypeInto(Form1->SpinEdit2, QStringLiteral("75x"));
     TypeInto(Form1->SpinEdit3, QStringLiteral("99"));
@@ -127,6 +179,19 @@ class PeersTest : public QObject {
     QCOMPARE(FieldOf(Form1->SpinEdit3)->text(), QStringLiteral("60"));
     QTest::keyClick(WidgetOf<QAbstractSpinBox>(Form1->SpinEdit3), Qt::Key_Down);
     QCOMPARE(ToQString(Form1->SpinEdit3->Text()), QStringLiteral("59"));
+  }
+
+  // A screen reader sets a field's value (or steps it) through its
+  // accessible value: the field takes it as the arrows would.
+  void fieldTakesAValueGivenThroughItsAccessibleValue() {
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(WidgetOf<QAbstractSpinBox>(Form1->SpinEdit3));
+    QVERIFY(field != nullptr && field->valueInterface() != nullptr);
+    field->valueInterface()->setCurrentValue(5);
+    QCOMPARE(ToQString(Form1->SpinEdit3->Text()), QStringLiteral("5"));
+    QCOMPARE(FieldOf(Form1->SpinEdit3)->text(), QStringLiteral("5"));
+    field->valueInterface()->setCurrentValue(99);
+    QCOMPARE(ToQString(Form1->SpinEdit3->Text()), QStringLiteral("60"));
+    QCOMPARE(field->valueInterface()->currentValue().toInt(), 60);
   }
 
   // What has the focus: a control's name, or a page tab's caption.
@@ -165,13 +230,17 @@ class PeersTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(Focused(), QStringLiteral("Button_SYSICO"));
 
-    // On the other page: its tab is the stop, and the hidden page's controls are not.
+    // On the other page: its tab is the stop, then the address a screen
+    // reader reads there, and the hidden page's controls are not.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(Focused(), QStringLiteral("tab 关于"));
     QCOMPARE(Form1->PageControl1->ActivePage(), Form1->TabSheet2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("Label2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(Focused(), QStringLiteral("Button2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(Focused(), QStringLiteral("tab 关于"));
   }

@@ -14,6 +14,9 @@ std::map<std::string, Factory>& Registry() {
 }  // namespace qttests
 
 int main(int argc, char** argv) {
+  // No test reaches the session manager of whoever runs the tests: with no
+  // desktop named, a power action goes to the recording fake tools.
+  qputenv("XDG_CURRENT_DESKTOP", "");
   QApplication application(argc, argv);
   if (argc < 2 || qttests::Registry().count(argv[1]) == 0) {
     std::fprintf(stderr, "usage: %s CLASS [options]; classes:", argv[0]);

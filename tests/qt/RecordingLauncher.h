@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A process launcher that starts nothing: it finds the tools a test names,
-// records every start and every question, and answers questions as told.
+// records every start, run and question, and answers them as told.
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -13,6 +13,7 @@
 struct StartedProcess {
   QString program;
   QStringList arguments;
+  bool quiet = false;  // its output and error output discarded
 };
 
 class RecordingLauncher : public qtplatform::ProcessLauncher {
@@ -28,13 +29,25 @@ class RecordingLauncher : public qtplatform::ProcessLauncher {
     started.push_back({program, arguments});
     return startSucceeds;
   }
-  std::optional<QString> Output(const QString& program, const QStringList& arguments) override {
+  bool StartDetachedQuietly(const QString& program, const QStringList& arguments) override {
+    started.push_back({program, arguments, true});
+    return startSucceeds;
+  }
+  // A run is recorded among the started programs and ends at once as told.
+  void Run(const QString& program, const QStringList& arguments, int,
+           std::function<void(const qtplatform::ToolResult&)> done) override {
+    started.push_back({program, arguments});
+    done(runResult);
+  }
+  void Ask(const QString& program, const QStringList& arguments,
+           std::function<void(const std::optional<QString>&)> answerWith) override {
     asked.push_back({program, arguments});
-    return answer;
+    answerWith(answer);
   }
 
   QMap<QString, QString> tools;
   bool startSucceeds = true;
+  qtplatform::ToolResult runResult;  // how every run ends; by default status 0
   std::vector<StartedProcess> started;
   // What every question is answered with; nothing: the tool failed.
   std::optional<QString> answer;

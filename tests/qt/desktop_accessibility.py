@@ -112,10 +112,12 @@ class Session:
     def run(self, *arguments):
         subprocess.run(list(arguments), env=self.env, check=True, capture_output=True, timeout=20)
 
-    def start_program(self):
+    def start_program(self, answers=None):
+        """The program, with the fake tools first on PATH (answering as
+        fake_tools' answers say)."""
         log = os.path.join(self.workdir, "tools.log")
         bin_dir = os.path.join(self.workdir, "fake-bin")
-        fake_tools(bin_dir, log)
+        fake_tools(bin_dir, log, answers)
         env = dict(self.env, PATH=bin_dir, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.program_log = os.path.join(self.workdir, "program.log")
         with open(self.program_log, "wb") as log:
@@ -217,6 +219,11 @@ def read_tree(session):
     check([n.name for n in combos] == ["操作"], f"the list is named 操作 ({[n.name for n in combos]})")
     check(len(combos) == 1 and [c.name for c in combos[0].walk() if c.role == "list item"] ==
           ["关闭计算机", "注销计算机", "重启计算机"], "the list offers the three actions")
+    check(len(combos) == 1 and combos[0].text == "关闭计算机", "the closed list's text is its action "
+          f"({[c.text for c in combos]})")
+    check(not [n for n in tree.walk() if n.text and "时           分" in n.text],
+          "the units label is not in the tree (the fields carry the units in their names)")
+    check(not tree.find("layered pane"), "no layered pane: the pages' stack and the group boxes read as panels")
     display = [n for n in tree.find("label") if n.name.startswith("剩余时间")]
     check([n.name for n in display] == ["剩余时间 00:00:00"], f"the display is named 剩余时间 and its time ({[n.name for n in display]})")
     buttons = sorted(n.name for n in tree.find("push button"))
@@ -265,6 +272,8 @@ def read_tree(session):
         pump(4, lambda: named("label", "剩余时间 00:00:59"))
         check(named("push button", "停止"), "starting sends the name change of the button (停止)")
         check(named("label", "剩余时间 00:00:59"), "the first tick sends the name change of the display (00:00:59)")
+        description = start_button[0].accessible.description
+        check(description.startswith("剩余时间 00:00:5"), f"the counting button describes the time left ({description!r})")
         events.clear()
         press(pyatspi, start_button[0])
         pump(2, lambda: named("push button", "开始"))

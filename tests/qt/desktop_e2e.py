@@ -33,7 +33,9 @@ SESSION = "c42"
 # Where the controls sit in the window at 96 pixels per inch: the pages start
 # at (4, 27) inside the page control.
 SPIN_EDIT1 = (4 + 60 + 14, 27 + 34 + 10)
+SPIN_EDIT2 = (4 + 138 + 14, 27 + 34 + 10)
 SPIN_EDIT3 = (4 + 216 + 14, 27 + 34 + 10)
+LABEL1_RECT = (4 + 43, 27 + 71, 222, 42)  # the countdown's display, shown only while counting
 COMBO_BOX1 = (4 + 60 + 100, 27 + 119 + 11)
 BUTTON1 = (4 + 60 + 99, 27 + 154 + 19)
 BUTTON1_RECT = (4 + 60, 27 + 154, 199, 39)  # left, top, width, height
@@ -199,9 +201,13 @@ class Desktop:
 
 def desktop_folder(home):
     """The desktop folder the user's folder settings name, as the program
-    finds it (the tests write the setting as "$HOME/NAME")."""
+    finds it (the tests write the setting as "$HOME/NAME"; the program reads
+    only a regular file there, and a FIFO would block this open)."""
+    path = os.path.join(home, ".config", "user-dirs.dirs")
     try:
-        with open(os.path.join(home, ".config", "user-dirs.dirs")) as dirs:
+        if not os.path.isfile(path):
+            raise FileNotFoundError(path)
+        with open(path) as dirs:
             for line in dirs:
                 if line.startswith("XDG_DESKTOP_DIR="):
                     return line.split("=", 1)[1].strip().strip('"').replace("$HOME", home)
@@ -312,6 +318,17 @@ class Program:
         x, y, width, height = self.desktop.geometry(menus[-1])
         self.desktop.click(x + width // 2, y + round((item + 0.5) * height / 4))
 
+    def counting(self):
+        """Whether the countdown's display shows (it is hidden when stopped
+        and on the other page)."""
+        return len(set(self.pixels(LABEL1_RECT))) > 2
+
+    def focus_from_hours(self, *keys):
+        """Clicks into the hours field, then moves the focus with keys."""
+        self.click(SPIN_EDIT1)
+        if keys:
+            self.desktop.keys(*keys)
+
     def wait_exit(self, what):
         try:
             code = self.process.wait(10)
@@ -370,7 +387,7 @@ def first_start(workdir, home, desktop_dir):
         check(os.path.isfile(entry.get("Icon", "")) or entry.get("Icon") == "velmora", "Icon names the program's icon")
         check(os.stat(entry_path).st_mode & 0o777 == 0o755, "the entry has mode 0755")
         wait_for(lambda: program.lines(), 5)
-        check(program.lines() == [f"gio set {entry_path} metadata::trusted true"], "gio marks the entry trusted")
+        check(program.lines() == [f"gio set --nofollow-symlinks -- {entry_path} metadata::trusted true"], "gio marks the entry trusted")
 
         hints = motif_hints(desktop, program.window)
         check(hints is not None and hints[0] & 0x3 == 0x3, f"the window has Motif hints for functions and decorations ({hints})")
@@ -399,7 +416,7 @@ def first_start(workdir, home, desktop_dir):
         desktop.keys("Tab")
 
         for index, expected, name in [(0, "systemctl poweroff", "shut down"),
-                                      (1, f"loginctl terminate-session {SESSION}", "log off"),
+                                      (1, f"loginctl terminate-session -- {SESSION}", "log off"),
                                       (2, "systemctl reboot", "restart")]:
             program.set_seconds(2)
             program.choose_action(index)
@@ -444,11 +461,59 @@ def first_start(workdir, home, desktop_dir):
         wait_for(lambda: len(program.lines()) > len(before) + 1, 5)
         check(program.lines() == before + [f"xdg-open {ADDRESS}"] * 2, "both controls open the web page")
 
+        keyboard_round(program, desktop)
+
         program.tray_menu(MENU_EXIT)
         program.wait_exit("exit from the tray menu")
+        # Nothing went wrong in this run, so the program said nothing.
+        said = program.process.stderr.read().decode(errors="replace").splitlines()
+        check(not said, f"nothing on standard error ({said[:5]})")
         return True
     finally:
         desktop.close()
+
+
+def keyboard_round(program, desktop):
+    """Enter by real keys: a focused push button presses itself; in a field,
+    the list or the tabs Enter presses the start button, which keeps the
+    focus where it is; on the 关于 page (after Ctrl+Tab) Enter starts and stops
+    nothing, also while a countdown runs."""
+    program.set_seconds(30)  # longer than this round: nothing is launched
+    before = program.lines()
+    steps = [  # (how the focus gets there, what the start button's Enter leaves)
+        ("the seconds field", lambda: program.click(SPIN_EDIT3), True),
+        ("the seconds field", lambda: None, False),
+        ("the hours field", lambda: program.click(SPIN_EDIT1), True),
+        ("the minutes field", lambda: program.click(SPIN_EDIT2), False),
+        ("the list", lambda: program.focus_from_hours("Tab", "Tab", "Tab"), True),
+        ("the start button", lambda: program.focus_from_hours("shift+Tab"), False),
+        ("the first page's tab", lambda: program.focus_from_hours("shift+Tab", "shift+Tab"), True),
+    ]
+    for where, focus, counting in steps:
+        focus()
+        desktop.keys("Return")
+        check(wait_for(lambda: program.counting() == counting, 5),
+              f"Enter on {where} {'starts' if counting else 'stops'} the countdown")
+    # Still counting: Ctrl+Tab turns to 关于, where Enter stops nothing.
+    desktop.keys("ctrl+Tab", "Return", "ctrl+shift+Tab")
+    check(wait_for(program.counting, 5), "Enter on the 关于 page leaves the running countdown alone")
+    program.focus_from_hours("Tab", "Tab", "Tab", "Tab", "Tab")  # 更新
+    desktop.keys("Return")
+    check(wait_for(lambda: program.lines() == before + [f"xdg-open {ADDRESS}"], 5),
+          "Enter on 更新 opens the web page")
+    check(program.counting(), "Enter on 更新 leaves the running countdown alone")
+    program.click(BUTTON1)
+    check(wait_for(lambda: not program.counting(), 5), "stopped with a click")
+    program.click(SPIN_EDIT3)
+    desktop.keys("ctrl+Tab", "Return", "ctrl+shift+Tab")
+    time.sleep(0.3)
+    check(not program.counting(), "Enter on the 关于 page starts nothing")
+    program.focus_from_hours("shift+Tab", "shift+Tab", "shift+Tab")  # 托盘
+    desktop.keys("Return")
+    check(wait_for(lambda: not program.shown(), 5), "Enter on 托盘 hides the window")
+    desktop.click(*program.tray_icon(), repeat=2)
+    check(wait_for(program.shown, 5), "shown again from the tray")
+    check(program.lines() == before + [f"xdg-open {ADDRESS}"], "no tool was started in the keyboard round")
 
 
 def second_start(workdir, home, desktop_dir):
@@ -474,8 +539,9 @@ def second_start(workdir, home, desktop_dir):
         check(program.shown(), "with no tray the hide button leaves the window reachable")
         check(wait_for(lambda: len(program.lines()) > len(before), 10) and
               program.lines() == before + ["systemctl poweroff"], "the countdown launches with no tray")
-        program.click(BUTTON2)
-        program.wait_exit("exit with the exit button")
+        program.focus_from_hours("Tab", "Tab", "Tab", "Tab")
+        desktop.keys("Return")
+        program.wait_exit("Enter on the exit button")
     finally:
         desktop.close()
 

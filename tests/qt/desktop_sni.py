@@ -7,9 +7,13 @@ virtual X display for the window, and, as on GNOME, MATE and Cinnamon, no
 XDG_SESSION_ID in the program's environment.
 
 The tray icon is driven over D-Bus the way a panel drives it: its tooltip
-and icon are read, it is activated, its exported menu is read and clicked.
+and icon are read (its images at the sizes panels draw, against the small
+drawing rendered at each), it is activated, its exported menu is read and
+clicked.
 Log-off finds the session from logind through the fake loginctl. The watcher
-is restarted and the icon must register again. The tools on PATH are the
+is restarted and the icon must register again. Last, the program is started
+from an installed layout, beside its icon in the hicolor theme, and the item
+must name the theme's icon. The tools on PATH are the
 recording fakes of the end-to-end test; nothing real can run.
 
 usage: desktop_sni.py PROGRAM
@@ -26,12 +30,19 @@ import dbus
 
 from desktop_e2e import ADDRESS, Desktop, Program, check, failures, wait_for
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "icon"))
+from png_to_ico import read_png  # noqa: E402
+
 HOST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sni_host.py")
 ITEM = "org.kde.StatusNotifierItem"
 MENU = "com.canonical.dbusmenu"
 TITLE = "Velmora1.0.20140808"
 LOGIND_SESSION = "c9"
 MENU_ITEMS = ["显示", "隐藏", "退出", "关于"]
+SMALL_DRAWING = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "icon",
+                             "velmora-small.svg")
+# The sizes notification areas draw an item's icon at.
+TRAY_SIZES = [16, 22, 24, 32]
 
 
 class SessionBus:
@@ -65,7 +76,8 @@ class SessionBus:
     def start_host(self):
         env = dict(self.desktop.env, DBUS_SESSION_BUS_ADDRESS=self.address)
         # The host's modules are Debian's, for Debian's own interpreter.
-        self.host = subprocess.Popen(["/usr/bin/python3", HOST], env=env, stdout=subprocess.PIPE, text=True)
+        self.host = subprocess.Popen(["/usr/bin/python3", HOST], env=env, stdout=subprocess.PIPE)
+        self.unread = b""  # what the host wrote beyond the lines read
         self.desktop.processes.append(self.host)
         if self.next_event(20) != ["ready"]:
             raise RuntimeError("the StatusNotifier host did not start")
@@ -75,8 +87,17 @@ class SessionBus:
         self.host.wait(10)
 
     def next_event(self, timeout):
-        ready, _, _ = select.select([self.host.stdout], [], [], timeout)
-        return self.host.stdout.readline().split() if ready else None
+        # Read from the pipe itself: lines held in a reader's buffer would
+        # never wake a wait on the pipe.
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.unread:
+            ready, _, _ = select.select([self.host.stdout], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(self.host.stdout.fileno(), 4096) if ready else b""
+            if not chunk:
+                return None
+            self.unread += chunk
+        line, _, self.unread = self.unread.partition(b"\n")
+        return line.decode().split()
 
     def registered_item(self, timeout=20):
         deadline = time.monotonic() + timeout
@@ -99,6 +120,59 @@ def icon_is_drawn(pixmaps):
         if width > 0 and len(data) == width * height * 4 and any(data[i] for i in range(0, len(data), 4)):
             return True
     return False
+
+
+def drawn_as(pixmap, png):
+    """An item's pixmap (ARGB, network byte order) is the PNG file's image: the
+    same coverage everywhere and the same colour where it is opaque (Qt
+    passes images on premultiplied, which rounds the colour of translucent
+    pixels)."""
+    width, height, data = int(pixmap[0]), int(pixmap[1]), bytes(pixmap[2])
+    png_width, png_height, rows = read_png(png)
+    if (width, height) != (png_width, png_height) or len(data) != width * height * 4:
+        return False
+    for y, row in enumerate(rows):
+        for x in range(width):
+            a, r, g, b = data[(y * width + x) * 4:(y * width + x) * 4 + 4]
+            pr, pg, pb, pa = row[x * 4:x * 4 + 4]
+            if a != pa or (a == 255 and (r, g, b) != (pr, pg, pb)):
+                return False
+    return True
+
+
+def small_drawing(size, path):
+    """The small drawing rendered at a size into a PNG file, as the package renders it."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), "--format", "png", SMALL_DRAWING,
+                    "-o", path], check=True)
+    return path
+
+
+def installed_icon_name(desktop, bus, workdir, program_path):
+    """Started from an installed layout (the program beside its icon in the
+    hicolor theme), the item names the theme's icon."""
+    prefix = os.path.join(workdir, "usr")
+    os.makedirs(os.path.join(prefix, "bin"))
+    shutil.copy2(program_path, os.path.join(prefix, "bin", "velmora"))
+    theme = os.path.join(prefix, "share", "icons", "hicolor")
+    sizes = [16, 22, 24, 32, 128]
+    for size in sizes:
+        small_drawing(size, os.path.join(theme, f"{size}x{size}", "apps", "velmora.png"))
+    with open(os.path.join(theme, "index.theme"), "w") as index:
+        index.write("[Icon Theme]\nName=Hicolor\nDirectories=" + ",".join(f"{s}x{s}/apps" for s in sizes) + "\n")
+        for size in sizes:
+            index.write(f"\n[{size}x{size}/apps]\nSize={size}\nType=Fixed\n")
+    home = os.path.join(workdir, "installed-home")
+    os.makedirs(home)
+    program = Program(desktop, os.path.join(workdir, "installed"), os.path.join(prefix, "bin", "velmora"), home,
+                      extra_env={"DBUS_SESSION_BUS_ADDRESS": bus.address,
+                                 "XDG_DATA_DIRS": os.path.join(prefix, "share")})
+    item = bus.registered_item()
+    if check(item is not None, "installed: the tray icon registers"):
+        values = dbus.Interface(bus.connection.get_object(*item), "org.freedesktop.DBus.Properties").GetAll(ITEM)
+        check(str(values["IconName"]) == "velmora", f"installed: the item names the theme's icon ({values['IconName']!r})")
+    program.process.terminate()
+    program.process.wait(10)
 
 
 def log_off(program, before, expected, what):
@@ -139,7 +213,11 @@ def run(program_path, workdir):
         properties = dbus.Interface(bus.connection.get_object(service, path), "org.freedesktop.DBus.Properties")
         values = properties.GetAll(ITEM)
         check(str(values["ToolTip"][2]) == TITLE, f"the tooltip is the caption of start-up ({values['ToolTip'][2]!r})")
-        check(icon_is_drawn(values["IconPixmap"]) or bool(values.get("IconName")), "the item carries the program's icon")
+        check(icon_is_drawn(values["IconPixmap"]), "the item carries the program's icon")
+        pixmaps = {int(pixmap[0]): pixmap for pixmap in values["IconPixmap"]}
+        for size in TRAY_SIZES:
+            check(size in pixmaps and drawn_as(pixmaps[size], small_drawing(size, f"{workdir}/small/{size}.png")),
+                  f"its {size} px image is the small drawing at that size (sizes {sorted(pixmaps)})")
 
         menu = dbus.Interface(bus.connection.get_object(service, values["Menu"]), MENU)
         items = labels(menu.GetLayout(0, -1, []))
@@ -162,10 +240,20 @@ def run(program_path, workdir):
         click("关于")
         wait_for(lambda: len(program.lines()) > len(before), 5)
         check(program.lines() == before + [f"xdg-open {ADDRESS}"], "the menu's 关于 opens the web page")
+        # One request carrying a thousand clicks on 关于, and one on an item
+        # the menu does not have.
+        before = program.lines()
+        event = (dbus.Int32(ids["关于"]), dbus.String("clicked"), dbus.String("", variant_level=1), dbus.UInt32(0))
+        absent = (dbus.Int32(max(ids.values()) + 1000),) + event[1:]
+        menu.EventGroup(dbus.Array([dbus.Struct(event)] * 1000 + [dbus.Struct(absent)], signature="(isvu)"))
+        wait_for(lambda: len(program.lines()) > len(before), 5)
+        time.sleep(1)  # anything that would follow
+        check(program.lines() == before + [f"xdg-open {ADDRESS}"],
+              f"a thousand clicks in one event group open the page once ({len(program.lines()) - len(before)} starts)")
 
         uid = os.getuid()
         query = f"loginctl show-user {uid} -p Display --value"
-        log_off(program, program.lines(), [query, f"loginctl terminate-session {LOGIND_SESSION}"],
+        log_off(program, program.lines(), [query, f"loginctl terminate-session -- {LOGIND_SESSION}"],
                 "log off without XDG_SESSION_ID ends logind's graphical session")
         os.remove(answer)
         log_off(program, program.lines(), [query], "log off where logind knows no session starts nothing")
@@ -181,11 +269,21 @@ def run(program_path, workdir):
             check(wait_for(lambda: not program.shown(), 5), "after it: 隐藏 hides the window")
             activator.Activate(dbus.Int32(0), dbus.Int32(0))
             check(wait_for(program.shown, 5), "after it: activating shows it")
+            # The panel gone while the window is hidden in it: nothing else
+            # would reach the window.
+            click("隐藏")
+            check(wait_for(lambda: not program.shown(), 5), "hidden to the icon once more")
+            bus.stop_host()
+            check(wait_for(program.shown, 10), "the watcher and host gone while the window is hidden: the window comes back")
         click("退出")
         program.wait_exit("exit from the exported menu")
         errors = program.process.stderr.read().decode(errors="replace").splitlines()
         check(len([line for line in errors if "session" in line]) == 1,
               f"one line on standard error says why nothing logged off ({errors})")
+
+        if bus.host.poll() is not None:
+            bus.start_host()  # a panel again, after the one that went
+        installed_icon_name(desktop, bus, workdir, program_path)
     finally:
         desktop.close()
 

@@ -5,7 +5,8 @@
 The real program, started with a private HOME and only fake desktop tools on
 PATH (no power action can run), under each fault the fault table names:
 links planted at the desktop entry and the icon copy, an unusable desktop
-folder, a tray host that appears late and restarts, twelve starts at once,
+folder, a FIFO at the user directories file, a tray host that appears late
+and restarts (and ends while the window is hidden in it), twelve starts at once,
 SIGTERM while counting, SIGSTOP and SIGCONT while counting, and no fonts.
 For each: it does not crash or hang, and claims nothing it did not do.
 
@@ -206,7 +207,8 @@ def docked(desktop):
 
 def late_and_restarting_tray_host(base):
     """Started with no tray host, the icon docks when one appears, and again
-    when it is restarted; hiding to it works after the restart."""
+    when it is restarted; hiding to it works after the restart, and the
+    window comes back when the tray host ends while the window is hidden."""
     work = os.path.join(base, "tray")
     home = make_home(work, "home")
     desktop = fresh_desktop(work)
@@ -226,8 +228,41 @@ def late_and_restarting_tray_host(base):
         check(wait_for(lambda: not program.shown(), 5), "after the restart the tray button hides the window")
         desktop.click(*program.tray_icon(), repeat=2)
         check(wait_for(program.shown, 5), "and a double click on the icon shows it")
+        # Gone while the window is hidden in it: nothing else would reach the window.
+        program.click(BUTTON_SYSICO)
+        check(wait_for(lambda: not program.shown(), 5), "hidden to the tray once more")
+        tray = desktop.processes[-1]
+        tray.terminate()
+        tray.wait(5)
+        check(wait_for(program.shown, 10), "the tray host gone while the window is hidden in it: the window comes back")
+        desktop.start_tray(os.path.join(work, "trayer.log"))
+        check(wait_for(lambda: docked(desktop), 10) and program.shown(),
+              "a new tray host gets the icon, and the window stays until the user hides it")
         terminate(program, "tray host restarted")
     finally:
+        desktop.close()
+
+
+def fifo_at_user_dirs(base):
+    """A FIFO where the user directories file should be: the start does not
+    wait for a writer that never comes, and the entry goes to ~/Desktop."""
+    work = os.path.join(base, "fifo")
+    home = make_home(work, "home")
+    user_dirs = os.path.join(home, ".config", "user-dirs.dirs")
+    os.remove(user_dirs)
+    os.mkfifo(user_dirs)
+    desktop = fresh_desktop(work)
+    try:
+        program = start(desktop, work, PROGRAM, home)
+        entry = os.path.join(home, "Desktop", "Velmora.desktop")
+        check(kind(entry) == "file 0755", f"a FIFO at user-dirs.dirs: the window comes, the entry is in ~/Desktop ({kind(entry)})")
+        terminate(program, "a FIFO at user-dirs.dirs")
+    finally:
+        # A start still blocked on the FIFO is let go, so that it can be ended.
+        try:
+            os.close(os.open(user_dirs, os.O_WRONLY | os.O_NONBLOCK))
+        except OSError:
+            pass
         desktop.close()
 
 
@@ -301,6 +336,31 @@ def signals_while_counting(base):
         desktop.close()
 
 
+def refused_power_action(base):
+    """A fallback tool that refuses (as polkit makes systemctl refuse) is
+    told in a box of the program's own, and the program goes on."""
+    work = os.path.join(base, "refused")
+    home = make_home(work, "home")
+    desktop = fresh_desktop(work)
+    try:
+        program = Program(desktop, work, PROGRAM, home, answers={
+            "systemctl": "echo 'Call to PowerOff failed: Permission denied' >&2; exit 1"})
+        before = program.lines()
+        start_countdown(program, 1)
+        boxes = wait_for(lambda: [w for w in desktop.search("--name", "^Velmora$") if desktop.viewable(w)], 10)
+        check(program.lines()[len(before):] == ["systemctl poweroff"], "refused: the tool ran once")
+        check(bool(boxes), "refused: a box of the program's says the action did not happen")
+        check(program.process.poll() is None, "refused: the program goes on")
+        if boxes:
+            desktop.run("xdotool", "windowactivate", "--sync", str(boxes[0]), check_result=False)
+            desktop.keys("Return")
+            check(wait_for(lambda: not [w for w in desktop.search("--name", "^Velmora$") if desktop.viewable(w)], 10),
+                  "refused: Enter closes the box")
+        terminate(program, "refused")
+    finally:
+        desktop.close()
+
+
 def no_fonts(base):
     """With fontconfig finding no font at all the window still comes up,
     counts down and launches."""
@@ -328,8 +388,8 @@ def main():
     desktop_e2e.PROGRAM = PROGRAM
     base = tempfile.mkdtemp(prefix="velmora-faults-")
     try:
-        for scenario in (planted_links, unusable_desktop_folder, late_and_restarting_tray_host, twelve_at_once,
-                         signals_while_counting, no_fonts):
+        for scenario in (planted_links, unusable_desktop_folder, fifo_at_user_dirs, late_and_restarting_tray_host,
+                         twelve_at_once, signals_while_counting, refused_power_action, no_fonts):
             print(f"== {scenario.__name__}", flush=True)
             try:
                 scenario(base)

@@ -4,7 +4,9 @@
 with DISPLAY naming a server that is not there, and in a Wayland session
 whose compositor is not there. It must say so in one
 line on standard error, end with status 1, and write nothing (no desktop
-entry, no icon copy) and start nothing.
+entry, no icon copy) and start nothing. With QT_QPA_PLATFORM naming a
+plug-in that does not exist or cannot start here, the line names that
+plug-in instead of the display, which is fine.
 
 usage: no_display.py PROGRAM
 """
@@ -44,10 +46,23 @@ def main():
         bin_dir = os.path.join(workdir, "fake-bin")
         tools_log = os.path.join(workdir, "tools.log")
         fake_tools(bin_dir, tools_log)
-        cases = [("DISPLAY unset", {}),
-                 ("DISPLAY names no server", {"DISPLAY": absent_display()}),
-                 ("no Wayland compositor", {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wl-nobody"})]
-        for number, (name, display) in enumerate(cases):
+        no_display = "no display could be opened"
+        cases = [("DISPLAY unset", {}, no_display),
+                 ("DISPLAY names no server", {"DISPLAY": absent_display()}, no_display),
+                 ("no Wayland compositor", {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wl-nobody"}, no_display)]
+        # The display is fine; the plug-in asked for is not.
+        working_display = {"DISPLAY": os.environ.get("DISPLAY", ":0")}
+        cases.append(("an unknown platform plug-in", {"QT_QPA_PLATFORM": "nosuchplatform", **working_display},
+                      'there is no Qt platform plug-in "nosuchplatform"'))
+        # Plug-ins that need hardware this machine may have are tried only
+        # where it is missing, so that nothing is drawn on a real screen.
+        if not os.path.exists("/dev/fb0"):
+            cases.append(("a platform plug-in with no screen", {"QT_QPA_PLATFORM": "linuxfb", **working_display},
+                          'the Qt platform plug-in "linuxfb" has no screen'))
+        if not os.path.exists("/dev/dri"):
+            cases.append(("a platform plug-in that cannot start", {"QT_QPA_PLATFORM": "eglfs", **working_display},
+                          'the Qt platform plug-in "eglfs" could not be started'))
+        for number, (name, display, said) in enumerate(cases):
             home = os.path.join(workdir, f"home-{number}")
             os.makedirs(os.path.join(home, "Desktop"))
             runtime = os.path.join(workdir, f"runtime-{number}")
@@ -56,7 +71,10 @@ def main():
             result = subprocess.run([program], env=env, capture_output=True, text=True, timeout=30)
             lines = result.stderr.splitlines()
             check(result.returncode == 1, f"{name}: status 1 (was {result.returncode})")
-            check(len(lines) == 1 and "display" in lines[0], f"{name}: one line on standard error ({lines})")
+            ours = [line for line in lines if line.startswith("velmora:")]
+            check(len(ours) == 1 and said in ours[0], f"{name}: one line of ours saying '{said}' ({lines})")
+            # Qt's own lines come first only where a plug-in explains itself.
+            check(said != no_display or len(lines) == 1, f"{name}: nothing else on standard error ({lines})")
             check(files_under(home) == ["Desktop"], f"{name}: nothing written ({files_under(home)})")
         check(not os.path.exists(tools_log), "no tool was started")
     finally:

@@ -9,10 +9,18 @@ is a Wayland session's (XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY, no
 DISPLAY, no QT_QPA_PLATFORM), so Qt must choose its Wayland platform by
 itself, as it does with qt6-wayland installed. From the
 client's protocol log (WAYLAND_DEBUG=1) the test reads the toplevel's title
-and its fixed size. A headless compositor has no user who could close the
-window, so the proxy sends the client the compositor's close request for
-that toplevel itself, at a message boundary, exactly as weston would send it;
-the program must then end with status 0, as after 退出.
+and its fixed size.
+
+A headless compositor has no user and no input devices. The countdown is
+started through the accessibility bus, as a screen reader would start it (a
+private session bus with at-spi2-core's bus launcher). While it counts, the
+proxy asks the compositor, on the program's behalf and at a message
+boundary, to maximise the window and then to make it full-screen, as the
+maximise button of Qt's own title bar asks: weston then configures the
+window so, and ends a client whose window keeps another size than the one
+it was maximised to. The program must live on at its own size and fire at
+the countdown's end. Then the proxy sends the compositor's close request,
+and the program must end with status 0, as after 退出.
 
 A private HOME and the recording fake tools on PATH, as in the other
 desktop tests.
@@ -22,6 +30,7 @@ usage: wayland_smoke.py PROGRAM
 import array
 import os
 import re
+import select
 import selectors
 import shutil
 import socket
@@ -30,16 +39,14 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 from desktop_e2e import check, failures, fake_tools, wait_for
 
 TITLE = "Velmora1.0.20140808"
-# Event opcodes and a state of the xdg-shell protocol.
-XDG_SURFACE_CONFIGURE = 0
-XDG_SURFACE_ACK_CONFIGURE = 4  # a request
-XDG_TOPLEVEL_CONFIGURE, XDG_TOPLEVEL_CLOSE = 0, 1
-XDG_TOPLEVEL_STATE_MAXIMIZED = 1
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# Opcodes of the xdg-shell protocol: an event, then requests.
+XDG_TOPLEVEL_CLOSE = 1
+XDG_TOPLEVEL_SET_MAXIMIZED, XDG_TOPLEVEL_SET_FULLSCREEN = 9, 11
 MAX_FDS = 28  # libwayland sends at most this many with one message
 
 
@@ -53,7 +60,7 @@ class WaylandProxy:
         self.listener.listen(1)
         self.compositor_path = os.path.join(runtime, compositor_name)
         self.pending = []  # events to add, as bytes
-        self.dropped = set()  # the client's requests that stay here, as bytes
+        self.requests = []  # requests to add, as bytes
         self.lock = threading.Lock()
         self.closed = threading.Event()
         threading.Thread(target=self.serve, daemon=True).start()
@@ -66,10 +73,11 @@ class WaylandProxy:
         with self.lock:
             self.pending.append(self.message(object_id, opcode, arguments))
 
-    def drop_request(self, object_id, opcode, arguments=b""):
-        """The client's answer to an added event is not the compositor's business."""
+    def send_request(self, object_id, opcode, arguments=b""):
+        """A request of the client's that the client did not make: what the
+        compositor then does, it does as it would for the client's own."""
         with self.lock:
-            self.dropped.add(self.message(object_id, opcode, arguments))
+            self.requests.append(self.message(object_id, opcode, arguments))
 
     def serve(self):
         client, _ = self.listener.accept()
@@ -102,34 +110,26 @@ class WaylandProxy:
                         to_server += data
                         fds_to_server += fds
                         whole = self.whole_messages(to_server)
-                        kept = self.without_dropped(to_server[:whole])
-                        to_server = to_server[whole:]
-                        if kept:
-                            self.send(server, kept, fds_to_server)
-                            fds_to_server = []
-                if not to_client:
-                    with self.lock:
-                        pending, self.pending = self.pending, []
-                    for event in pending:
-                        self.send(client, event, [])
+                        if whole:
+                            self.send(server, to_server[:whole], fds_to_server)
+                            to_server, fds_to_server = to_server[whole:], []
+                with self.lock:
+                    events = [] if to_client else self.pending
+                    requests = [] if to_server else self.requests
+                    if not to_client:
+                        self.pending = []
+                    if not to_server:
+                        self.requests = []
+                for event in events:
+                    self.send(client, event, [])
+                for request in requests:
+                    self.send(server, request, [])
         except OSError:
             return
         finally:
             self.closed.set()
             client.close()
             server.close()
-
-    def without_dropped(self, messages):
-        kept, offset = b"", 0
-        while offset < len(messages):
-            size = struct.unpack_from("<I", messages, offset + 4)[0] >> 16
-            one = messages[offset:offset + size]
-            with self.lock:
-                drop = one in self.dropped
-            if not drop:
-                kept += one
-            offset += size
-        return kept
 
     @staticmethod
     def whole_messages(buffer):
@@ -174,13 +174,95 @@ class Log:
             with self.lock:
                 self.lines.append(line.decode(errors="replace").rstrip("\n"))
 
-    def find(self, pattern):
+    def find(self, pattern, start=0):
+        """The first match at or after line start."""
+        found = self.find_at(pattern, start)
+        return found[1] if found else None
+
+    def find_at(self, pattern, start=0):
+        """The first match at or after line start, after its line's index."""
         with self.lock:
-            for line in self.lines:
-                match = re.search(pattern, line)
+            for index in range(start, len(self.lines)):
+                match = re.search(pattern, self.lines[index])
                 if match:
-                    return match
+                    return index, match
         return None
+
+    def last(self, pattern):
+        with self.lock:
+            lines = list(self.lines)
+        for line in reversed(lines):
+            match = re.search(pattern, line)
+            if match:
+                return match
+        return None
+
+    def count(self):
+        with self.lock:
+            return len(self.lines)
+
+
+class Accessibility:
+    """A private session bus with the accessibility bus on it, and the
+    program's objects on it as a screen reader reads them."""
+
+    def __init__(self, env, processes):
+        read_end, write_end = os.pipe()
+        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                   f"--print-address={write_end}"], pass_fds=[write_end],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        processes.append(daemon)
+        os.close(write_end)
+        ready, _, _ = select.select([read_end], [], [], 20)
+        self.address = os.read(read_end, 4096).decode().strip() if ready else ""
+        os.close(read_end)
+        if not self.address:
+            raise RuntimeError("dbus-daemon did not start")
+        env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.address)
+        processes.append(subprocess.Popen([BUS_LAUNCHER, "--launch-immediately", "--a11y=1"], env=env,
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        # The bus addresses must be in the environment before the library loads.
+        os.environ.update(DBUS_SESSION_BUS_ADDRESS=self.address, XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"])
+        import pyatspi
+        self.pyatspi = pyatspi
+
+    def application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            child = desktop.getChildAtIndex(i)
+            if child is not None and any(child.getChildAtIndex(j).name == TITLE for j in range(child.childCount)):
+                return child
+        return None
+
+    @staticmethod
+    def find(accessible, role, name):
+        if accessible.getRoleName() == role and accessible.name == name:
+            return accessible
+        for i in range(accessible.childCount):
+            found = Accessibility.find(accessible.getChildAtIndex(i), role, name)
+            if found is not None:
+                return found
+        return None
+
+    def start_countdown(self, seconds):
+        """Into 秒, then 开始 pressed; False where the program is not there to be driven."""
+        application = wait_for(self.application, 20, interval=0.2)
+        field = application and self.find(application, "spin button", "秒")
+        button = application and self.find(application, "push button", "开始")
+        if field is None or button is None:
+            return False
+        field.queryValue().currentValue = seconds
+        actions = button.queryAction()
+        names = [actions.getName(i).lower() for i in range(actions.nActions)]
+        return "press" in names and actions.doAction(names.index("press"))
+
+
+def tool_lines(path):
+    try:
+        with open(path) as log:
+            return log.read().splitlines()
+    except FileNotFoundError:
+        return []
 
 
 def run(program_path, workdir):
@@ -199,6 +281,7 @@ def run(program_path, workdir):
                                "--idle-time=0", "--no-config", "--width=1024", "--height=768"],
                               env=base_env, stdout=weston_log, stderr=weston_log)
     program = None
+    processes = []
     try:
         if not wait_for(lambda: os.path.exists(os.path.join(runtime, compositor_socket)) or weston.poll() is not None,
                         20) or weston.poll() is not None:
@@ -206,13 +289,14 @@ def run(program_path, workdir):
                 raise RuntimeError("weston did not start:\n" + log.read()[-2000:])
         proxy = WaylandProxy(runtime, compositor_socket + "-proxy", compositor_socket)
 
+        accessibility = Accessibility(base_env, processes)
         env = {"PATH": bin_dir, "HOME": home, "XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": compositor_socket + "-proxy",
-               "XDG_SESSION_TYPE": "wayland", "WAYLAND_DEBUG": "1", "XDG_SESSION_ID": "c42"}
+               "XDG_SESSION_TYPE": "wayland", "WAYLAND_DEBUG": "1", "XDG_SESSION_ID": "c42",
+               "DBUS_SESSION_BUS_ADDRESS": accessibility.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
         program = subprocess.Popen([program_path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         log = Log(program.stderr)
 
         title = wait_for(lambda: log.find(r'-> xdg_toplevel@(\d+)\.set_title\("([^"]*)"\)'), 20)
-        surface = log.find(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
         check(title is not None and title.group(2) == TITLE, f"the toplevel's title is {TITLE}")
         toplevel = title.group(1) if title else r"\d+"
         check(wait_for(lambda: log.find(rf"-> xdg_toplevel@{toplevel}\.set_min_size\(338, 295\)"), 5) is not None,
@@ -225,23 +309,39 @@ def run(program_path, workdir):
         entry = os.path.join(home, "Desktop", "Velmora.desktop")
         check(wait_for(lambda: os.path.exists(entry), 5), "the desktop entry is written")
 
-        if title and surface and surface.group(2) == toplevel:
-            # The compositor maximises the window (a maximise button of
-            # whichever decoration): its size stays as it is.
-            geometry = wait_for(lambda: log.find(r"-> xdg_surface@\d+\.set_window_geometry\((.*)\)"), 5)
-            proxy.send_event(int(toplevel), XDG_TOPLEVEL_CONFIGURE,
-                             struct.pack("<iiII", 1024, 768, 4, XDG_TOPLEVEL_STATE_MAXIMIZED))
-            proxy.drop_request(int(surface.group(1)), XDG_SURFACE_ACK_CONFIGURE, struct.pack("<I", 4242))
-            proxy.send_event(int(surface.group(1)), XDG_SURFACE_CONFIGURE, struct.pack("<I", 4242))
-            check(wait_for(lambda: log.find(r"-> xdg_surface@\d+\.ack_configure\(4242\)"), 5) is not None,
-                  "the program takes the compositor's maximise")
-            time.sleep(0.3)
-            with log.lock:
-                sizes = {match.group(1) for line in log.lines
-                         for match in [re.search(r"-> xdg_surface@\d+\.set_window_geometry\((.*)\)", line)] if match}
-            check(geometry is not None and sizes == {geometry.group(1)},
-                  f"maximised, the window keeps its size ({sorted(sizes)})")
+        check(accessibility.start_countdown(3), "a countdown of 3 seconds is started through the accessibility bus")
+        for opcode, arguments, state in [(XDG_TOPLEVEL_SET_MAXIMIZED, b"", "maximised"),
+                                         (XDG_TOPLEVEL_SET_FULLSCREEN, struct.pack("<I", 0), "full-screen")]:
+            # The window's toplevel now, which the program may have made anew.
+            current = log.last(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
+            if current is None or program.poll() is not None:
+                break
+            mark = log.count()
+            proxy.send_request(int(current.group(1)), opcode, arguments)
+            # weston answers with a configure of the screen's size, then looks
+            # at the window's size at each commit that follows; the frame done
+            # after a commit tells that it has taken that commit.
+            sized = wait_for(lambda: log.find_at(r"xdg_toplevel@\d+\.configure\([1-9]", mark), 5)
+            check(sized is not None, f"the compositor configures the window {state}")
+            drawn = wait_for(lambda: program.poll() is not None or (
+                (commit := log.find_at(r"-> wl_surface@\d+\.commit\(\)", sized[0] if sized else mark)) and
+                log.find(r"wl_callback@\d+\.done\(", commit[0])), 10)
+            check(drawn is not None and program.poll() is None,
+                  f"{state} by the compositor, the program lives on (status {program.poll()})")
+        with log.lock:
+            sizes = [tuple(int(n) for n in match.groups()) for line in log.lines
+                     for match in [re.search(r"-> xdg_surface@\d+\.set_window_geometry\(0, 0, (\d+), (\d+)\)", line)]
+                     if match]
+        # Its own area, with Qt's title bar and border or (full-screen) without.
+        check(bool(sizes) and set(sizes) <= {sizes[0], (338, 295)},
+              f"through all of it the window keeps its size ({sorted(set(sizes))})")
+        fired = wait_for(lambda: program.poll() is not None or "systemctl poweroff" in tool_lines(tools_log), 10)
+        check(fired is True and program.poll() is None and tool_lines(tools_log).count("systemctl poweroff") == 1,
+              "the countdown went on and fired once")
 
+        current = log.last(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
+        if current is not None and program.poll() is None:
+            toplevel = current.group(1)
             proxy.send_event(int(toplevel), XDG_TOPLEVEL_CLOSE)
             check(wait_for(lambda: log.find(rf"xdg_toplevel@{toplevel}\.close\(\)"), 5) is not None,
                   "the close request reaches the program")
@@ -250,12 +350,20 @@ def run(program_path, workdir):
         except subprocess.TimeoutExpired:
             code = None
         check(code == 0, f"a close request from the compositor ends the program as 退出 does (status {code})")
+        # Nothing is wrong here, so standard error holds only the protocol log
+        # (Qt's tray fallback used to warn of an X11 signal Wayland lacks).
+        with log.lock:
+            said = [line for line in log.lines if line.strip() and not re.match(r"^\[\s*\d+\.\d+\]", line)]
+        check(not said, f"nothing but the protocol log on standard error ({said[:5]})")
         if failures:
             print("\n".join(log.lines[-40:]), flush=True)
     finally:
         if program is not None and program.poll() is None:
             program.kill()
             program.wait()
+        for process in reversed(processes):
+            process.terminate()
+            process.wait(5)
         weston.terminate()
         try:
             weston.wait(5)

@@ -97,6 +97,21 @@ TEST_F(CreateShortcutFile, AFailedSaveIsFalse) {
   EXPECT_TRUE(system.Shortcuts().empty());
 }
 
+// A link that cannot hold the program (or its folder) is no shortcut: the
+// routine stops there, before the desktop is even looked up.
+TEST_F(CreateShortcutFile, ALinkThatRefusesThePathOrTheFolderIsFalseAndNothingIsSaved) {
+  for (bool pathRefused : {true, false}) {
+    HeadlessOs fresh;
+    os::ScopedSystem scoped(fresh);
+    fresh.AddFile(u"C:\\Tools\\Timer.exe");
+    (pathRefused ? fresh.setPathResult : fresh.setWorkingDirectoryResult) = static_cast<os::HResult>(0x800700CEu);
+    EXPECT_FALSE(shell::CreateShortcutFile(u"C:\\Tools\\Timer.exe", u"Velmora", u"", -1));
+    EXPECT_TRUE(fresh.Shortcuts().empty());
+    EXPECT_EQ(fresh.Calls().back().function,
+              pathRefused ? "IShellLinkW.SetPath" : "IShellLinkW.SetWorkingDirectory");
+  }
+}
+
 TEST_F(CreateShortcutFile, ADesktopPathTooLongForTheBufferIsFalse) {
   system.SetSpecialFolder(0, u"C:\\" + std::u16string(257, u'x'));  // 260 units: no room for the terminator
   EXPECT_FALSE(shell::CreateShortcutFile(u"C:\\Tools\\Timer.exe", u"T", u"", -1));

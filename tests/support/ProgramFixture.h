@@ -72,7 +72,7 @@ class ProgramFixture : public ::testing::Test {
   }
 
   std::vector<headless::RecordedCall> ShutdownCalls() const {
-    return platform.System().CallsTo("ShellExecuteW");
+    return platform.System().CallsTo("ShellExecuteExW");
   }
 
  private:

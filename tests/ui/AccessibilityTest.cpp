@@ -70,3 +70,81 @@ TEST_F(Accessibility, CtrlTabAndCtrlShiftTabTurnThePagesRoundTheEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+using Announcements = testing_support::ProgramFixture;
+
+// What a screen reader is told as a countdown runs: the start with the action
+// and the time set, the remaining time on the start button, the milestones
+// as the display reaches them, and the end a full tick before the launch.
+TEST_F(Announcements, TheCountdownIsSaidFromItsStartToItsEndBeforeTheLaunch) {
+  StartCountdown(u"0", u"1", u"1");
+  EXPECT_EQ(Form1->Announcement(), u"倒计时开始：关闭计算机，1 分 1 秒");
+  EXPECT_EQ(Form1->Button1->AccessibleDescription(), u"剩余时间 00:01:01") << "the time set, before the first tick";
+  struct Said {
+    int tick;
+    const char16_t* announcement;
+  };
+  const Said milestones[] = {{1, u"还剩 1 分钟"}, {51, u"还剩 10 秒"}, {61, u"倒计时结束：关闭计算机"}};
+  int tick = 0;
+  for (const Said& said : milestones) {
+    Form1->Announce(u"");
+    while (tick < said.tick) {
+      ASSERT_TRUE(Form1->Timer1->Deliver());
+      ++tick;
+      if (tick < said.tick) {
+        EXPECT_EQ(Form1->Announcement(), u"") << "nothing said at tick " << tick;
+      }
+    }
+    EXPECT_EQ(Form1->Announcement(), said.announcement) << "tick " << tick;
+    EXPECT_EQ(Form1->Button1->AccessibleDescription(), u"剩余时间 " + Form1->Label1->Caption()) << "tick " << tick;
+  }
+  EXPECT_TRUE(ShutdownCalls().empty()) << "the end is said a tick before the action";
+  Form1->Announce(u"");
+  ASSERT_TRUE(Form1->Timer1->Deliver());
+  EXPECT_EQ(ShutdownCalls().size(), 1u);
+  EXPECT_EQ(Form1->Announcement(), u"") << "the launch is not said twice";
+  EXPECT_EQ(Form1->Button1->AccessibleDescription(), u"倒计时已结束");
+  Form1->Button1->Click();
+  EXPECT_EQ(Form1->Announcement(), u"倒计时已复位");
+  EXPECT_EQ(Form1->Button1->AccessibleDescription(), u"") << "an idle button has no time to tell";
+}
+
+TEST_F(Announcements, AStopAnEndFromNothingAndAnActionChangedInTheLastSecondAreSaid) {
+  StartCountdown(u"2", u"0", u"0");
+  EXPECT_EQ(Form1->Announcement(), u"倒计时开始：关闭计算机，2 小时");
+  Form1->Button1->Click();
+  EXPECT_EQ(Form1->Announcement(), u"倒计时已停止");
+
+  // From nothing, the only tick launches: it is said first.
+  StartCountdown(u"0", u"0", u"0");
+  EXPECT_EQ(Form1->Announcement(), u"倒计时开始：关闭计算机，0 秒");
+  ASSERT_FALSE(Form1->Timer1->Deliver() && Form1->Timer1->Enabled());
+  EXPECT_EQ(Form1->Announcement(), u"倒计时结束：关闭计算机");
+  EXPECT_EQ(ShutdownCalls().size(), 1u);
+  Form1->Button1->Click();
+
+  // The list read at the end is the one said.
+  StartCountdown(u"0", u"0", u"1");
+  Form1->Timer1->Deliver();
+  EXPECT_EQ(Form1->Announcement(), u"倒计时结束：关闭计算机");
+  Form1->ComboBox1->Choose(2);
+  Form1->Timer1->Deliver();
+  EXPECT_EQ(Form1->Announcement(), u"倒计时结束：重启计算机");
+  EXPECT_EQ(ShutdownCalls().size(), 2u);
+}
+
+TEST_F(Announcements, HidingIsSaidAndTheUnitsLabelAndTheAddressAreMarked) {
+  Form1->Button_SYSICO->Click();
+  EXPECT_EQ(Form1->Announcement(), u"窗口已隐藏");
+  Form1->N1->Click();
+  StartCountdown(u"0", u"0", u"9");
+  Form1->N2->Click();
+  EXPECT_EQ(Form1->Announcement(), u"窗口已隐藏，倒计时继续");
+  EXPECT_TRUE(Form1->Label3->AccessibleHidden());
+  EXPECT_TRUE(Form1->Label2->ReadingStop());
+  EXPECT_FALSE(Form1->Label1->AccessibleHidden() || Form1->Label1->ReadingStop());
+}
+
+}  // namespace

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 // An error raised by a platform call inside any handler is shown in the
 // application's error box, once, and the program goes on.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -44,12 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
     EveryKindOfEvent, HandlerError,
     ::testing::Values(FailingEvent{"Update", "OpenAsDesktopUser", [] { Form1->Button3->Click(); }},
                       FailingEvent{"About", "OpenAsDesktopUser", [] { Form1->N4->Click(); }},
-                      FailingEvent{"Tick", "ShellExecuteW", TickToExpiry},
+                      FailingEvent{"Tick", "ShellExecuteExW", TickToExpiry},
                       FailingEvent{"Show", "ShowWindow", [] { Form1->N1->Click(); }},
                       FailingEvent{"Hide", "ShowWindow", [] { Form1->N2->Click(); }},
                       FailingEvent{"TrayButton", "ShowWindow", [] { Form1->Button_SYSICO->Click(); }},
                       FailingEvent{"TrayDoubleClick", "ShowWindow", [] { Form1->TrayIcon1->DoubleClick(); }},
-                      FailingEvent{"Enter", "ShellExecuteW",
+                      FailingEvent{"Enter", "ShellExecuteExW",
                                    [] {
                                      Form1->SpinEdit3->TextTyped(u"0");
                                      Form1->PressEnter();
@@ -60,12 +64,31 @@ INSTANTIATE_TEST_SUITE_P(
 using FailingTick = ProgramFixture;
 
 TEST_F(FailingTick, StillEndsTheCountdown) {
-  System().raises["ShellExecuteW"] = u"The system cannot find the file specified.";
+  System().raises["ShellExecuteExW"] = u"The system cannot find the file specified.";
   TickToExpiry();
   EXPECT_EQ(Form1->Button1->Caption(), u"结束");
   EXPECT_EQ(Form1->Label1->Caption(), u"00:00:00");
   EXPECT_FALSE(Form1->Timer1->Enabled());
   EXPECT_FALSE(Form1->Timer1->Deliver());
+}
+
+// An event raised inside a handler belongs to it: its error ends the
+// outermost handler, which shows it once; afterwards each event is outermost
+// again, and an error of any type gets its box.
+TEST(Dispatch, AnErrorOfANestedEventEndsTheOutermostHandler) {
+  headless::HeadlessPlatform platform;
+  controls::Application application(platform);
+  bool outerWentOn = false;
+  application.Dispatch([&] {
+    application.Dispatch([] { throw std::runtime_error("inner"); });
+    outerWentOn = true;
+  });
+  EXPECT_FALSE(outerWentOn);
+  application.Dispatch([] { throw std::runtime_error("later"); });
+  application.Dispatch([] { throw 42; });
+  std::vector<std::string> texts;
+  for (const auto& box : platform.System().CallsTo("MessageBoxW")) texts.push_back(box.Get("text"));
+  EXPECT_EQ(texts, (std::vector<std::string>{"\"inner\"", "\"later\"", "\"An unknown error occurred.\""}));
 }
 
 }  // namespace

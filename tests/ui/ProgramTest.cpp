@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Start-up: the main block and FormCreate, and what a user sees right after.
+#include "controls/Kinds.h"
 #include "support/ProgramFixture.h"
 #include "ui/Project1.h"
 
@@ -58,8 +59,33 @@ TEST_F(StartUp, GivesTheWindowItsIdentityTrayIconAndShortcutInOrder) {
 
 TEST_F(StartUp, PublishesExactlyTheWindowsComponentsAndHandlers) {
   Start();
-  EXPECT_EQ(Form1->Components().size(), 25u);
-  for (const auto& name : Form1->PublishedComponentNames()) EXPECT_NE(Form1->FindComponent(name), nullptr);
+  // Loading already refuses a missing, mistyped or extra component; what it
+  // leaves open is where each one stands: the window's tree, in its order.
+  std::vector<std::string> tree;
+  for (const auto& component : Form1->Components()) {
+    const controls::Component* holder = Form1;
+    if (const auto* control = controls::As<controls::Control>(component.get())) holder = control->Parent();
+    for (const controls::MenuItem* item : Form1->PopupMenu1->Items()) {
+      if (item == component.get()) holder = Form1->PopupMenu1;
+    }
+    tree.push_back(text::ToUtf8(component->Name()) + ": " + component->KindName() + " in " +
+                   text::ToUtf8(holder->Name()));
+  }
+  EXPECT_EQ(tree, (std::vector<std::string>{
+                      "StatusBar1: StatusBar in Form1",     "Button_SYSICO: Button in Form1",
+                      "Edit_SoftVer: Edit in Form1",        "PageControl1: PageControl in Form1",
+                      "TabSheet1: TabSheet in PageControl1", "GroupBox2: GroupBox in TabSheet1",
+                      "Label1: Label in GroupBox2",         "Label3: Label in GroupBox2",
+                      "Button1: Button in GroupBox2",       "SpinEdit1: SpinEdit in GroupBox2",
+                      "SpinEdit2: SpinEdit in GroupBox2",   "SpinEdit3: SpinEdit in GroupBox2",
+                      "ComboBox1: ComboBox in GroupBox2",   "TabSheet2: TabSheet in PageControl1",
+                      "GroupBox1: GroupBox in TabSheet2",   "Label2: Label in GroupBox1",
+                      "Button2: Button in Form1",           "Button3: Button in Form1",
+                      "TrayIcon1: TrayIcon in Form1",       "PopupMenu1: PopupMenu in Form1",
+                      "N1: MenuItem in PopupMenu1",         "N2: MenuItem in PopupMenu1",
+                      "N3: MenuItem in PopupMenu1",         "N4: MenuItem in PopupMenu1",
+                      "Timer1: Timer in Form1",
+                  }));
   EXPECT_EQ(ui::TForm1::Handlers().size(), 11u);
   const auto items = Form1->PopupMenu1->Items();
   ASSERT_EQ(items.size(), 4u);
@@ -115,6 +141,21 @@ TEST(MainBlock, WithNoDesktopForItsWindowSaysSoAndEndsWithStatusOne) {
   auto boxes = platform.System().CallsTo("MessageBoxW");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Line(), "os MessageBoxW owner=null title=\"Velmora\" text=\"Class does not exist.\"");
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_TRUE(platform.System().CallsTo("IPersistFile.Save").empty()) << "nothing written";
+}
+
+TEST(MainBlock, WithABrokenWindowDescriptionSaysWhyAndEndsWithStatusOne) {
+  headless::HeadlessPlatform platform;
+  platform.OverrideResource(u"RCDATA", u"TFORM1", std::string("object Form1: TForm1\n  Colour = 1\nend\n"));
+  bool ran = false;
+  platform.messageLoop = [&](controls::Application&) { ran = true; };
+  EXPECT_EQ(ui::Project1(platform), 1);
+  auto boxes = platform.System().CallsTo("MessageBoxW");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Get("title"), "\"Velmora\"");
+  EXPECT_EQ(boxes[0].Get("text"), "\"window description, line 2: unknown property Colour of a TForm1\"");
+  EXPECT_FALSE(ran) << "no window to run";
   EXPECT_EQ(Form1, nullptr);
   EXPECT_TRUE(platform.System().CallsTo("IPersistFile.Save").empty()) << "nothing written";
 }

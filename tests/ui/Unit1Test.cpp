@@ -44,6 +44,28 @@ TEST_F(Window, ShowFromTheMenuOrADoubleClickAlwaysEndsShown) {
   EXPECT_TRUE(Form1->Visible()) << "the window object's own visibility is never touched";
 }
 
+// The notification area going away while the window is hidden in it must
+// not leave a running countdown out of reach: the window comes back, and
+// stays until the user hides it again.
+TEST_F(Window, TheHiddenWindowComesBackWhenTheTrayGoesAwayAndStaysUntilHiddenAgain) {
+  StartCountdown(u"0", u"0", u"30");
+  Form1->Button_SYSICO->Click();
+  ASSERT_FALSE(System().IsWindowShown(Form1->Handle()));
+  System().ClearCalls();
+
+  Form1->TrayIcon1->HostLost();
+
+  EXPECT_EQ(CallLines(), (std::vector<std::string>{"os ShowWindow window=Form1 command=5"}));
+  EXPECT_TRUE(System().IsWindowShown(Form1->Handle()));
+  Form1->TrayIcon1->HostLost();  // lost again while shown: nothing else happens
+  EXPECT_TRUE(System().IsWindowShown(Form1->Handle()));
+  Form1->Button1->Click();  // the countdown is in reach: stopped
+  EXPECT_EQ(TickUntilStopped(40), 0);
+  EXPECT_TRUE(ShutdownCalls().empty());
+  Form1->Button_SYSICO->Click();
+  EXPECT_FALSE(System().IsWindowShown(Form1->Handle())) << "hidden again when the user asks";
+}
+
 TEST_F(Window, TheCountdownRunsOnAndLaunchesWhileHidden) {
   StartCountdown(u"0", u"0", u"3");
   Form1->Timer1->Deliver();

@@ -4,7 +4,9 @@
 // the recorders standing in for the shutdown tool and the browser received.
 // Usage:
 //   EndToEndDriver.exe tray-exit     the whole tour, ending from the tray menu
-//   EndToEndDriver.exe button-exit   start-up checks, the web page, then the exit button
+//   EndToEndDriver.exe update-button the place of 更新 on the screen
+//   EndToEndDriver.exe button-exit   start-up checks, the web page, the keyboard, then Enter on the exit button
+//   EndToEndDriver.exe outcomes      the tool's failures told in a box, then the end of the session
 // The recorders' logs are the files named by VELMORA_SHUTDOWN_LOG and
 // VELMORA_BROWSER_LOG; each line is the starting process's file name, a
 // space, and the parameters. Prints one line per check; the exit status is
@@ -12,6 +14,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <oleacc.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/SiteConfig.h"
@@ -411,6 +415,28 @@ bool ChooseFromTrayMenu(const Program& program, int item) {
   return WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 5000);
 }
 
+bool IconShown(const Program& program) {
+  NOTIFYICONDATAW icon{};
+  icon.cbSize = sizeof icon;
+  icon.hWnd = program.trayWindow;
+  icon.uID = 1;
+  return Shell_NotifyIconW(NIM_MODIFY, &icon) != FALSE;
+}
+
+// As a restarted shell: the icon is gone, and "TaskbarCreated" comes from
+// another process. The icon comes back; the hidden window stays hidden.
+void ShellRestarts(const Program& program) {
+  NOTIFYICONDATAW icon{};
+  icon.cbSize = sizeof icon;
+  icon.hWnd = program.trayWindow;
+  icon.uID = 1;
+  Shell_NotifyIconW(NIM_DELETE, &icon);
+  Check(!IconShown(program), "the shell forgot the icon");
+  PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  Check(WaitFor([&] { return IconShown(program); }, 5000), "\"TaskbarCreated\" from another process adds the icon again");
+  Check(!IsWindowVisible(program.form), "the hidden window stays hidden when the icon comes back");
+}
+
 void HideAndShowWhileCounting(const Program& program) {
   std::size_t before = ShutdownRuns().size();
   ChooseAction(program, 1);
@@ -429,6 +455,7 @@ void HideAndShowWhileCounting(const Program& program) {
     ShowWindow(program.form, SW_HIDE);
     WaitShown(program, false);
   }
+  ShellRestarts(program);
   Check(ChooseFromTrayMenu(program, 1) && WaitShown(program, true), "tray menu 显示 shows the window");
   Check(ChooseFromTrayMenu(program, 2) && WaitShown(program, false), "tray menu 隐藏 hides the window");
   bool launched = WaitFor([&] { return ShutdownRuns().size() > before; }, 20000);
@@ -439,6 +466,28 @@ void HideAndShowWhileCounting(const Program& program) {
   TrayMouse(program, WM_LBUTTONDBLCLK);
   Check(WaitShown(program, true), "shown again from the tray");
   Click(program.startButton);  // 结束 -> 开始
+}
+
+// Minimised by its title bar's button, the window comes back un-minimised,
+// in its place, from the tray menu's 显示 and from a double click on the icon.
+void ShowAfterMinimise(const Program& program) {
+  RECT before{};
+  GetWindowRect(program.form, &before);
+  const std::pair<const char*, std::function<void()>> shows[] = {
+      {"tray menu 显示", [&] { ChooseFromTrayMenu(program, 1); }},
+      {"a double click on the tray icon", [&] { TrayMouse(program, WM_LBUTTONDBLCLK); }}};
+  for (const auto& [how, show] : shows) {
+    PostMessageW(program.form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    const bool minimised = WaitFor([&] { return IsIconic(program.form) != FALSE; }, 5000);
+    Check(minimised, std::string(how) + ": minimised first");
+    if (!minimised) continue;
+    show();
+    Check(WaitFor([&] { return IsWindowVisible(program.form) && !IsIconic(program.form); }, 5000),
+          std::string(how) + " brings the minimised window back");
+    RECT after{};
+    GetWindowRect(program.form, &after);
+    Check(EqualRect(&before, &after) != FALSE, std::string(how) + ": where it was");
+  }
 }
 
 std::string WebPageAddress() {
@@ -481,6 +530,182 @@ bool WaitForExit(const Program& program, const std::string& how) {
   return ended;
 }
 
+// Real key presses, through the system's input queue, to whatever window
+// has the keyboard focus.
+void Key(WORD key, bool shift = false, bool control = false) {
+  std::vector<INPUT> events;
+  auto add = [&events](WORD code, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    events.push_back(input);
+  };
+  if (control) add(VK_CONTROL, false);
+  if (shift) add(VK_SHIFT, false);
+  add(key, false);
+  add(key, true);
+  if (shift) add(VK_SHIFT, true);
+  if (control) add(VK_CONTROL, true);
+  SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT));
+}
+
+HWND FocusOf(const Program& program) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(program.form, nullptr), &info);
+  return info.hwndFocus;
+}
+
+std::string NameOf(const Program& program, HWND window) {
+  if (window == program.tabs) return "tabs";
+  if (window == program.startButton) return "开始";
+  if (window == program.trayButton) return "托盘";
+  if (window == program.exitButton) return "退出";
+  if (window == program.updateButton) return "更新";
+  if (window == program.actions) return "list";
+  const char* fields[] = {"时", "分", "秒"};
+  for (int i = 0; i < 3; ++i) {
+    if (window == program.timeFields[static_cast<std::size_t>(i)]) return fields[i];
+  }
+  return window == nullptr ? "nothing" : "another window (" + Utf8(ClassOf(window)) + ")";
+}
+
+// Presses a key and waits until the focus has moved (or the time is up).
+HWND KeyMovingFocus(const Program& program, WORD key, bool shift = false) {
+  HWND before = FocusOf(program);
+  Key(key, shift);
+  WaitFor([&] { return FocusOf(program) != before; }, 3000);
+  return FocusOf(program);
+}
+
+// Tabs to a control. The browser's start (through the desktop's shell) may
+// take the keyboard a moment later, so the window is brought to the front
+// again before each key.
+void TabTo(const Program& program, HWND target) {
+  for (int i = 0; i < 24 && FocusOf(program) != target; ++i) {
+    SetForegroundWindow(program.form);
+    WaitFor([&] { return GetForegroundWindow() == program.form; }, 2000);
+    KeyMovingFocus(program, VK_TAB);
+  }
+  Check(FocusOf(program) == target, "Tab reaches " + NameOf(program, target));
+}
+
+bool IsDefault(HWND button) { return (SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0; }
+
+// What a screen reader is told of a button's state through its standard
+// object; a line of information, not a check, as Wine's answer may lack it.
+void ReportAccessibleState(HWND button, const char* name) {
+  IAccessible* accessible = nullptr;
+  // IAccessible's identifier, written out: two of MinGW's libraries define it.
+  const GUID accessibleId = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+  if (FAILED(AccessibleObjectFromWindow(button, static_cast<DWORD>(OBJID_CLIENT), accessibleId,
+                                        reinterpret_cast<void**>(&accessible))) ||
+      accessible == nullptr) {
+    std::printf("info the accessible object of %s is not available here\n", name);
+    return;
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT state{};
+  HRESULT result = accessible->get_accState(self, &state);
+  std::printf("info MSAA state of %s: %s%s\n", name, SUCCEEDED(result) && state.vt == VT_I4 ? "" : "no answer",
+              SUCCEEDED(result) && state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_DEFAULT) ? "default" : "");
+  accessible->Release();
+}
+
+// The keyboard as a user has it: Tab and Shift+Tab in the same round as the
+// Linux build's; Enter on a focused push button presses it, from the fields,
+// the list and the tabs it presses 开始, and on the 关于 page (after Ctrl+Tab)
+// nothing, also while a countdown runs; the focus never stays on a hidden
+// control.
+void KeyboardRound(const Program& program) {
+  SetForegroundWindow(program.form);
+  Check(WaitFor([&] { return GetForegroundWindow() == program.form; }, 5000), "the window takes the keyboard");
+  if (TabCtrl_GetCurSel(program.tabs) != 0) Key(VK_TAB, false, true);
+  Check(WaitFor([&] { return TabCtrl_GetCurSel(program.tabs) == 0; }, 3000), "Ctrl+Tab turns back to the first page");
+  for (int i = 0; i < 12 && FocusOf(program) != program.trayButton; ++i) KeyMovingFocus(program, VK_TAB);
+  Check(FocusOf(program) == program.trayButton, "Tab reaches 托盘");
+  std::vector<std::string> forwards, backwards;
+  for (int i = 0; i < 9; ++i) forwards.push_back(NameOf(program, KeyMovingFocus(program, VK_TAB)));
+  for (int i = 0; i < 9; ++i) backwards.push_back(NameOf(program, KeyMovingFocus(program, VK_TAB, true)));
+  const std::vector<std::string> round = {"tabs", "开始", "时", "分", "秒", "list", "退出", "更新", "托盘"};
+  const std::vector<std::string> back = {"更新", "退出", "list", "秒", "分", "时", "开始", "tabs", "托盘"};
+  auto listed = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += " " + name;
+    return text;
+  };
+  Check(forwards == round, "Tab goes round as on Linux:" + listed(forwards));
+  Check(backwards == back, "Shift+Tab goes back round:" + listed(backwards));
+
+  // The dialog manager is told which button Enter presses.
+  Check(IsDefault(program.trayButton) && !IsDefault(program.startButton), "the focused 托盘 says it is the default");
+  KeyMovingFocus(program, VK_TAB);
+  Check(IsDefault(program.startButton) && !IsDefault(program.trayButton), "from the tabs, 开始 is the default again");
+  LRESULT defaultId = SendMessageW(program.form, DM_GETDEFID, 0, 0);
+  Check(defaultId == MAKELRESULT(GetDlgCtrlID(program.startButton), DC_HASDEFID), "DM_GETDEFID names 开始");
+  ReportAccessibleState(program.startButton, "开始");
+
+  SetTime(program, L"0", L"5", L"0");  // longer than this round: nothing is launched
+  std::size_t shutdownsBefore = ShutdownRuns().size();
+  auto enterLeaves = [&](const wchar_t* caption, const std::string& what) {
+    HWND focus = FocusOf(program);
+    Key(VK_RETURN);
+    bool shown = WaitFor([&] { return TextOf(program.startButton) == caption; }, 3000);
+    Check(shown, what + ": 开始 reads " + Utf8(caption));
+    Check(FocusOf(program) == focus, what + ": the focus stays on " + NameOf(program, focus));
+  };
+  enterLeaves(L"停止", "Enter on the tabs");
+  KeyMovingFocus(program, VK_TAB);
+  enterLeaves(L"开始", "Enter on 开始");
+  const wchar_t* captions[] = {L"停止", L"开始", L"停止", L"开始"};  // 时, 分, 秒, the list
+  for (const wchar_t* caption : captions) {
+    HWND focus = KeyMovingFocus(program, VK_TAB);
+    enterLeaves(caption, "Enter in " + NameOf(program, focus));
+  }
+  enterLeaves(L"停止", "Enter in the list again");
+
+  // Counting, turned to 关于 from the seconds field: the focus goes to the tabs.
+  Check(KeyMovingFocus(program, VK_TAB, true) == program.timeFields[2], "Shift+Tab from the list reaches 秒");
+  Key(VK_TAB, false, true);
+  Check(WaitFor([&] { return TabCtrl_GetCurSel(program.tabs) == 1 && FocusOf(program) == program.tabs; }, 3000),
+        "Ctrl+Tab turns to 关于 and the focus goes from the hidden field to the tabs (now on " +
+            NameOf(program, FocusOf(program)) + ")");
+  Check(!IsDefault(program.startButton), "on 关于, 开始 is not the default");
+  Key('7');
+  Key(VK_RETURN);
+  Key(VK_TAB, true, true);
+  Check(WaitFor([&] { return TabCtrl_GetCurSel(program.tabs) == 0; }, 3000), "Ctrl+Shift+Tab turns back");
+  CheckEqual(TextOf(program.startButton), L"停止", "Enter on 关于 left the countdown running");
+  CheckEqual(TextOf(program.timeFields[2]), L"0", "typing on 关于 did not reach the hidden field");
+  enterLeaves(L"开始", "Enter on the tabs again");
+  Key(VK_TAB, false, true);
+  Key(VK_RETURN);
+  Key(VK_TAB, true, true);
+  Check(WaitFor([&] { return TabCtrl_GetCurSel(program.tabs) == 0; }, 3000), "turned to 关于 and back");
+  CheckEqual(TextOf(program.startButton), L"开始", "Enter on 关于 started nothing");
+
+  // Counting again, Enter on 更新 opens the page and leaves the countdown alone.
+  enterLeaves(L"停止", "Enter on the tabs, once more");
+  for (int i = 0; i < 7; ++i) KeyMovingFocus(program, VK_TAB);
+  Check(FocusOf(program) == program.updateButton && IsDefault(program.updateButton) && !IsDefault(program.startButton),
+        "the focused 更新 says it is the default");
+  std::size_t browsersBefore = BrowserRuns().size();
+  Key(VK_RETURN);
+  Check(WaitFor([&] { return BrowserRuns().size() > browsersBefore; }, 15000), "Enter on 更新 opens the web page");
+  CheckEqual(TextOf(program.startButton), L"停止", "Enter on 更新 leaves the countdown running");
+  Click(program.startButton);
+  Check(ShutdownRuns().size() == shutdownsBefore, "no power action in the keyboard round");
+
+  TabTo(program, program.trayButton);
+  Key(VK_RETURN);
+  Check(WaitShown(program, false), "Enter on 托盘 hides the window");
+  TrayMouse(program, WM_LBUTTONDBLCLK);
+  Check(WaitShown(program, true), "shown again from the tray");
+}
+
 void TrayExitWhileCounting(const Program& program) {
   std::size_t before = ShutdownRuns().size();
   SetTime(program, L"0", L"0", L"2");
@@ -491,6 +716,92 @@ void TrayExitWhileCounting(const Program& program) {
   if (WaitForExit(program, "tray menu 退出 while hidden and counting")) {
     Sleep(3000);  // past the tick that would have launched
     Check(ShutdownRuns().size() == before, "nothing launched after the exit");
+  }
+}
+
+// The exit code the shutdown recorder ends with from its next run on.
+void NextToolStatus(DWORD status) {
+  wchar_t path[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"VELMORA_RECORDER_STATUS_FILE", path, MAX_PATH);
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  Check(file != INVALID_HANDLE_VALUE, "the recorder's status file can be written");
+  const std::string digits = std::to_string(status);
+  DWORD written = 0;
+  WriteFile(file, digits.data(), static_cast<DWORD>(digits.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+// The program's message box, once it is shown.
+HWND WaitForBox(const Program& program, DWORD timeoutMs) {
+  HWND box = nullptr;
+  WaitFor(
+      [&] {
+        box = FindTopLevel(L"#32770", program.processId);
+        return box != nullptr && IsWindowVisible(box);
+      },
+      timeoutMs);
+  return box != nullptr && IsWindowVisible(box) ? box : nullptr;
+}
+
+std::wstring BoxText(HWND box) {
+  std::wstring text;
+  for (HWND child : Descendants(box)) {
+    if (ClassOf(child) == L"Static") text += TextOf(child);
+  }
+  return text;
+}
+
+// One countdown to its end with the tool ending as `status` says (or
+// missing): a success says nothing; anything else is one box naming the
+// action and the reason, and the button stays 结束 until it is clicked.
+void ToldOutcome(const Program& program, const char* toolCase, DWORD status, const std::wstring& expected) {
+  const std::string what = std::string("the tool ") + toolCase;
+  NextToolStatus(status);
+  std::size_t before = ShutdownRuns().size();
+  SetTime(program, L"0", L"0", L"1");
+  Click(program.startButton);
+  Check(WaitFor([&] { return TextOf(program.startButton) == L"结束"; }, 10000), what + ": the countdown ends");
+  HWND box = WaitForBox(program, expected.empty() ? 2000 : 15000);
+  if (expected.empty()) {
+    Check(box == nullptr, what + ": no box");
+    Check(RunsSince(ShutdownRuns(), before).size() == 1, what + ": the tool ran once");
+  } else {
+    Check(box != nullptr, what + ": a box says the action did not happen");
+    const std::wstring text = box != nullptr ? BoxText(box) : std::wstring();
+    Check(text.find(expected) != std::wstring::npos, what + ": the box says \"" + Utf8(text) + "\"");
+    CheckEqual(TextOf(program.startButton), L"结束", what + ": the button while the box is up");
+    if (box != nullptr) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    Check(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000), what + ": OK closes the box");
+    Check(WaitForBox(program, 500) == nullptr, what + ": it was the only box");
+  }
+  Click(program.startButton);
+  CheckEqual(TextOf(program.startButton), L"开始", what + ": a click resets the button");
+}
+
+void OutcomesAreTold(const Program& program) {
+  ChooseAction(program, 0);
+  ToldOutcome(program, "exiting 0", 0, L"");
+  ToldOutcome(program, "exiting 1190 (a shutdown already scheduled)", 1190, L"关闭计算机没有完成：shutdown.exe 以代码 1190 结束");
+  ToldOutcome(program, "exiting 1115 (a shutdown in progress)", 1115, L"关闭计算机没有完成：shutdown.exe 以代码 1115 结束");
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  const std::wstring tool = std::wstring(system) + L"\\shutdown.exe";
+  const std::wstring away = tool + L".away";
+  Check(MoveFileExW(tool.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE, "the tool can be taken away");
+  ToldOutcome(program, "missing", 0, L"关闭计算机没有完成：无法启动 shutdown.exe（错误 ");
+  MoveFileExW(away.c_str(), tool.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// The end of the session as the system sends it: the program agrees at
+// once, then ends cleanly, its tray icon gone with it.
+void SessionEnds(const Program& program) {
+  DWORD_PTR answer = 0;
+  const bool answered = SendMessageTimeoutW(program.form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                                            5000, &answer) != 0;
+  Check(answered && answer == TRUE, "WM_QUERYENDSESSION is answered TRUE");
+  SendMessageTimeoutW(program.form, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
+  if (WaitForExit(program, "WM_ENDSESSION")) {
+    Check(!IsWindow(program.trayWindow), "the tray icon's window is gone with the program");
   }
 }
 
@@ -516,12 +827,23 @@ int wmain(int argc, wchar_t** argv) {
     StopAndRestart(program);
     HideAndShowWhileCounting(program);
     TrayExitWhileCounting(program);
+  } else if (mode == L"update-button") {
+    // Where 更新 is on the screen, for the shell's real mouse: left top width height.
+    RECT frame;
+    GetWindowRect(program.updateButton, &frame);
+    std::printf("%ld %ld %ld %ld\n", frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+  } else if (mode == L"outcomes") {
+    OutcomesAreTold(program);
+    SessionEnds(program);
   } else if (mode == L"button-exit") {
     WebPageFromBothControls(program);
-    Click(program.exitButton);
-    WaitForExit(program, "退出");
+    ShowAfterMinimise(program);
+    KeyboardRound(program);
+    TabTo(program, program.exitButton);
+    Key(VK_RETURN);
+    WaitForExit(program, "Enter on 退出");
   } else {
-    Check(false, "a mode: tray-exit or button-exit");
+    Check(false, "a mode: tray-exit, update-button, button-exit or outcomes");
   }
   if (program.process != nullptr) CloseHandle(program.process);
   CoUninitialize();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "os/System.h"
 #include "platform/win32/Handles.h"
@@ -101,24 +102,21 @@ class Faults : public ::testing::Test {
 // faults.sh plants, in the folder VELMORA_LINK_FIXTURES names, one folder per
 // case holding Velmora.lnk as a host symbolic link: to-file (to "victim",
 // which holds "precious"), dangling (to "absent") and to-folder (to the empty
-// "folder").
+// "folder"); and in "hard", Velmora.lnk as a hard link to the victim.
 TEST_F(Faults, AShortcutReplacesALinkAtItsNameAndNeverWritesThroughIt) {
   std::optional<String> fixtures = Environment(L"VELMORA_LINK_FIXTURES");
   if (!fixtures) GTEST_SKIP() << "faults.sh plants the links";
   int hidden = 0;
-  for (const char16_t* name : {u"to-file", u"dangling", u"to-folder"}) {
+  for (const char16_t* name : {u"to-file", u"dangling", u"to-folder", u"hard"}) {
     SCOPED_TRACE(text::ToUtf8(name));
     const String folder = *fixtures + u"\\" + name;
     const String path = folder + u"\\Velmora.lnk";
     LinkView view = ViewOfLink(path);
-    if (view == LinkView::Hidden) {
-      // Saving here would write through a link the program cannot see.
-      std::printf("[ SKIPPED  ] %s: the link is not shown as a reparse point\n", text::ToUtf8(name).c_str());
-      ++hidden;
-      continue;
-    }
+    // A link the program cannot see (Wine shows a host link to a file as the
+    // file) is replaced all the same: the shortcut takes the name as a new file.
+    if (view == LinkView::Hidden) ++hidden;
     bool saved = shell::CreateShortcutFile(program, u"Velmora", folder, shell::kNoSpecialFolder);
-    if (view == LinkView::Itself) {
+    if (view != LinkView::FollowedWhenOpened) {
       EXPECT_TRUE(saved);
       EXPECT_EQ(GetFileAttributesW(Wide(path).c_str()) & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY), 0u);
       EXPECT_TRUE(LoadsAsShortcutTo(path, program));
@@ -131,7 +129,39 @@ TEST_F(Faults, AShortcutReplacesALinkAtItsNameAndNeverWritesThroughIt) {
     EXPECT_FALSE(Exists(*fixtures + u"\\absent"));
     EXPECT_TRUE(IsEmptyFolder(*fixtures + u"\\folder"));
   }
-  std::printf("%d of 3 planted links were hidden from the program\n", hidden);
+  std::printf("%d of 4 planted links were hidden from the program\n", hidden);
+}
+
+// A shell link cannot hold a program path of MAX_PATH characters or more: no
+// shortcut is left behind, and the routine says so.
+TEST_F(Faults, AProgramPathTooLongForALinkLeavesNoShortcut) {
+  wchar_t base[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, base);
+  // Wine reuses process ids from run to run: the folder gets a name no run has used.
+  String root = FromWide(std::wstring(base)) + u"velmora-long-" + FromWide(std::to_wstring(GetCurrentProcessId()));
+  for (int n = 0; !CreateDirectoryW(Wide(root).c_str(), nullptr); ++n) {
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    ASSERT_LT(n, 100);
+    root += u"x";
+  }
+  const String desktop = root + u"\\Desktop";
+  std::vector<String> folders{desktop};
+  String deep = root;
+  while (deep.size() < 280) folders.push_back(deep += u"\\" + String(60, u'd'));
+  const String longProgram = deep + u"\\velmora.exe";
+  auto extended = [](const String& path) { return L"\\\\?\\" + Wide(path); };
+  for (const String& folder : folders) ASSERT_TRUE(CreateDirectoryW(extended(folder).c_str(), nullptr));
+  ASSERT_TRUE(KernelHandle(CreateFileW(extended(longProgram).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)).Valid());
+  // Otherwise the routine stops at its first step and the link is never tried.
+  ASSERT_TRUE(system.FileExists(longProgram)) << "long paths are not seen here";
+
+  EXPECT_FALSE(shell::CreateShortcutFile(longProgram, u"Velmora", desktop, shell::kNoSpecialFolder));
+  EXPECT_TRUE(IsEmptyFolder(desktop));
+
+  DeleteFileW(extended(longProgram).c_str());
+  DeleteFileW(Wide(desktop + u"\\Velmora.lnk").c_str());
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) RemoveDirectoryW(extended(*folder).c_str());
+  RemoveDirectoryW(Wide(root).c_str());
 }
 
 TEST_F(Faults, NoShortcutWhereTheNameIsAFolderOrTheFolderIsAFile) {

@@ -5,10 +5,12 @@
 // at build time, one per stand-in), and does nothing else. The line is the
 // file name of the process that started it, a space, and its parameter
 // string (the command line without the program's own name). It ends with
-// the status in VELMORA_RECORDER_STATUS, 0 when that is unset.
+// the status in the file VELMORA_RECORDER_STATUS_FILE names, or else in
+// VELMORA_RECORDER_STATUS, 0 when neither is set.
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -68,6 +70,21 @@ int wmain() {
   BOOL ok = WriteFile(log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
   CloseHandle(log);
   if (!ok || written != line.size()) return 4;
+  // A test that runs one program through several outcomes writes the next
+  // status into the file VELMORA_RECORDER_STATUS_FILE names.
+  wchar_t statusPath[MAX_PATH];
+  length = GetEnvironmentVariableW(L"VELMORA_RECORDER_STATUS_FILE", statusPath, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) {
+    HANDLE file = CreateFileW(statusPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      char digits[16] = {};
+      DWORD read = 0;
+      ReadFile(file, digits, sizeof digits - 1, &read, nullptr);
+      CloseHandle(file);
+      return atoi(digits);
+    }
+  }
   wchar_t status[16] = {};
   length = GetEnvironmentVariableW(L"VELMORA_RECORDER_STATUS", status, 16);
   return length > 0 && length < 16 ? _wtoi(status) : 0;

@@ -16,6 +16,7 @@
 #include "platform/win32/Application.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Dpi.h"
+#include "platform/win32/FormPeer.h"
 #include "platform/win32/TrayIconPeer.h"
 #include "platform/win32/Platform.h"
 #include "platform/win32/WideText.h"
@@ -64,7 +65,7 @@ class Win32Window : public ::testing::Test {
   // A key pressed in the focused window, through the message loop's steps.
   void PressKey(WPARAM key) {
     MSG message{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
-    if (win32::TurnPageOnCtrlTab(message, Form(), *Form1)) {
+    if (win32::TurnPageOnCtrlTab(message, Form(), *Form1) || win32::MoveFocusOnTab(message, Form(), *Form1)) {
       Pump();
       return;
     }
@@ -73,6 +74,13 @@ class Win32Window : public ::testing::Test {
       DispatchMessageW(&message);
     }
     Pump();
+  }
+  // Holds a key down (or lets it go) as the keyboard state the message loop reads.
+  static void SetKeyState(int key, bool down) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[key] = down ? 0x80 : 0;
+    SetKeyboardState(state);
   }
   // The component whose window has the focus.
   controls::Component* Focused() const {
@@ -132,17 +140,40 @@ TEST_F(Win32Window, EveryControlHasItsDescribedFontSetExplicitly) {
   }
 }
 
-TEST_F(Win32Window, TabWalksTheControlsInTabOrder) {
+// The same round as the Linux build's: the page control's tabs are a stop
+// between 托盘 and the page's controls, forwards and backwards, and on the
+// other page its controls are passed over.
+TEST_F(Win32Window, TabAndShiftTabWalkTheControlsInTabOrder) {
   SetFocus(WindowOf(Form1->Button_SYSICO));
   Pump();
-  std::vector<const controls::Component*> expected = {Form1->Button1,   Form1->SpinEdit1, Form1->SpinEdit2,
-                                                      Form1->SpinEdit3, Form1->ComboBox1, Form1->Button2,
-                                                      Form1->Button3,   Form1->Button_SYSICO};
-  for (const controls::Component* next : expected) {
-    PressKey(VK_TAB);
-    ASSERT_EQ(Focused(), next) << "expected " << text::ToUtf8(next->Name());
-    EXPECT_EQ(Form1->ActiveControl(), next);
-  }
+  auto walk = [this](bool forward, int steps) {
+    std::vector<std::string> names;
+    for (int i = 0; i < steps; ++i) {
+      if (!forward) SetKeyState(VK_SHIFT, true);
+      PressKey(VK_TAB);
+      if (!forward) SetKeyState(VK_SHIFT, false);
+      controls::Component* focused = Focused();
+      names.push_back(focused != nullptr ? text::ToUtf8(focused->Name()) : "(none)");
+      EXPECT_EQ(Form1->ActiveControl(), focused);
+    }
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(walk(true, 9), (Names{"PageControl1", "Button1", "SpinEdit1", "SpinEdit2", "SpinEdit3", "ComboBox1",
+                                  "Button2", "Button3", "Button_SYSICO"}));
+  EXPECT_EQ(walk(false, 9), (Names{"Button3", "Button2", "ComboBox1", "SpinEdit3", "SpinEdit2", "SpinEdit1", "Button1",
+                                   "PageControl1", "Button_SYSICO"}));
+  Form1->PageControl1->SetActivePage(Form1->TabSheet2);
+  // The 关于 page's address is a stop, for a screen reader to read it.
+  EXPECT_EQ(walk(true, 5), (Names{"PageControl1", "Label2", "Button2", "Button3", "Button_SYSICO"}));
+  // Entered with Tab, a field has its text chosen, as the dialog manager does.
+  Form1->PageControl1->SetActivePage(Form1->TabSheet1);
+  Form1->Button1->SetFocus();
+  PressKey(VK_TAB);
+  DWORD start = 1, end = 0;
+  SendMessageW(WindowOf(Form1->SpinEdit1), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 1u);  // "0"
 }
 
 TEST_F(Win32Window, TypedTextStaysAsTypedUntilTheFocusLeavesTheField) {
@@ -187,6 +218,60 @@ TEST_F(Win32Window, EnterInATimeFieldPressesTheStartButtonAndTheFocusStays) {
   EXPECT_EQ(GetFocus(), minutes);
   EXPECT_EQ(TextOf(minutes), L"-3");
   Form1->Button1->Click();
+}
+
+// Enter through the dialog manager: a focused push button presses itself
+// and tells the dialog manager it is the default; from the fields, the list
+// and the tabs Enter presses Button1 while its page shows, and on the 关于
+// page nothing; the focus never moves.
+TEST_F(Win32Window, EnterPressesTheFocusedButtonElseTheDefaultOneInSight) {
+  controls::Button* buttons[] = {Form1->Button_SYSICO, Form1->Button1, Form1->Button2, Form1->Button3};
+  std::string pressed;
+  for (controls::Button* button : buttons) {
+    button->OnClick = [&pressed, button] { pressed = text::ToUtf8(button->Name()); };
+  }
+  struct Case {
+    controls::Control* focus;
+    controls::TabSheet* page;
+    const char* pressed;
+  };
+  const Case cases[] = {
+      {Form1->Button_SYSICO, Form1->TabSheet1, "Button_SYSICO"}, {Form1->Button1, Form1->TabSheet1, "Button1"},
+      {Form1->Button2, Form1->TabSheet1, "Button2"},             {Form1->Button3, Form1->TabSheet1, "Button3"},
+      {Form1->SpinEdit1, Form1->TabSheet1, "Button1"},           {Form1->SpinEdit2, Form1->TabSheet1, "Button1"},
+      {Form1->SpinEdit3, Form1->TabSheet1, "Button1"},           {Form1->ComboBox1, Form1->TabSheet1, "Button1"},
+      {Form1->PageControl1, Form1->TabSheet1, "Button1"},        {Form1->PageControl1, Form1->TabSheet2, ""},
+      {Form1->Button3, Form1->TabSheet2, "Button3"},
+  };
+  const int button1Id = GetDlgCtrlID(WindowOf(Form1->Button1));
+  for (const Case& c : cases) {
+    const std::string what = text::ToUtf8(c.focus->Name()) + " on " + text::ToUtf8(c.page->Name());
+    Form1->PageControl1->SetActivePage(c.page);
+    SetFocus(WindowOf(c.focus));
+    Pump();
+    ASSERT_EQ(Form1->ActiveControl(), c.focus) << what;
+    for (controls::Button* button : buttons) {
+      LRESULT code = SendMessageW(WindowOf(button), WM_GETDLGCODE, 0, 0);
+      // The button Enter presses, and only that one, says it is the default.
+      EXPECT_EQ((code & DLGC_DEFPUSHBUTTON) != 0, text::ToUtf8(button->Name()) == c.pressed)
+          << what << ": " << text::ToUtf8(button->Name());
+      EXPECT_EQ((code & DLGC_UNDEFPUSHBUTTON) != 0, (code & DLGC_DEFPUSHBUTTON) == 0) << what;
+    }
+    LRESULT defaultId = SendMessageW(Form(), DM_GETDEFID, 0, 0);
+    if (c.page == Form1->TabSheet1) {
+      EXPECT_EQ(defaultId, MAKELRESULT(button1Id, DC_HASDEFID)) << what;
+    } else {
+      EXPECT_NE(HIWORD(defaultId), DC_HASDEFID) << what;
+    }
+    pressed.clear();
+    PressKey(VK_RETURN);
+    EXPECT_EQ(pressed, c.pressed) << what;
+    EXPECT_EQ(GetFocus(), WindowOf(c.focus)) << what;
+  }
+  // The dialog manager moving the default style keeps the button ours.
+  HWND button1 = WindowOf(Form1->Button1);
+  SendMessageW(button1, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  EXPECT_EQ(GetWindowLongW(button1, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
 }
 
 TEST_F(Win32Window, HidingTheApplicationWindowMakesItAHiddenToolWindow) {
@@ -245,8 +330,10 @@ TEST_F(Win32Window, TheTimerTicksOnlyWhileEnabled) {
   EXPECT_EQ(ticks, stoppedAt);
 }
 
-// What a screen reader reads: the name of a window's client object.
-std::wstring AccessibleNameOf(HWND window) {
+// What a screen reader reads of a window's client object: its name or its
+// value; `missing` where it reports none.
+std::wstring ClientObjectText(HWND window, HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*),
+                              const wchar_t* missing) {
   win32::ComPtr<IAccessible> accessible;
   if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), accessible.Out()))) {
     return L"(no accessible object)";
@@ -255,18 +342,22 @@ std::wstring AccessibleNameOf(HWND window) {
   VariantInit(&self);
   self.vt = VT_I4;
   self.lVal = CHILDID_SELF;
-  BSTR name = nullptr;
-  if (accessible->get_accName(self, &name) != S_OK || name == nullptr) return L"";
-  std::wstring result(name, SysStringLen(name));
-  SysFreeString(name);
+  BSTR text = nullptr;
+  if ((accessible.Get()->*read)(self, &text) != S_OK || text == nullptr) return missing;
+  std::wstring result(text, SysStringLen(text));
+  SysFreeString(text);
   return result;
+}
+std::wstring AccessibleNameOf(HWND window) { return ClientObjectText(window, &IAccessible::get_accName, L""); }
+std::wstring AccessibleValueOf(HWND window) {
+  return ClientObjectText(window, &IAccessible::get_accValue, L"(no value)");
 }
 
 // Whether this system keeps the names given by dynamic annotation: Wine 8
 // creates the annotation service but answers E_NOTIMPL to SetHwndPropStr.
 bool SystemKeepsAnnotatedNames() {
   HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  win32::AccessibleName name(probe);
+  win32::Annotation name(probe, PROPID_ACC_NAME);
   bool kept = name.Set(u"probe") && AccessibleNameOf(probe) == L"probe";
   name.Set(u"");
   DestroyWindow(probe);
@@ -301,17 +392,31 @@ TEST_F(Win32Window, AScreenReaderReadsTheNamesOfTheControls) {
 }
 
 std::vector<HWND> nameChanges;
-void CALLBACK RecordNameChange(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
-  if (event == EVENT_OBJECT_NAMECHANGE && object == OBJID_CLIENT && child == CHILDID_SELF) nameChanges.push_back(window);
+std::vector<HWND> valueChanges;
+std::vector<HWND> liveRegionChanges;
+void CALLBACK RecordChange(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  if (object != OBJID_CLIENT || child != CHILDID_SELF) return;
+  if (event == EVENT_OBJECT_NAMECHANGE) nameChanges.push_back(window);
+  if (event == EVENT_OBJECT_VALUECHANGE) valueChanges.push_back(window);
+  if (event == 0x8019) liveRegionChanges.push_back(window);  // EVENT_OBJECT_LIVEREGIONCHANGED
+}
+
+// Where the form's announcements went out: the live region, under Wine,
+// which has no UI Automation notifications.
+HWND LiveRegion() {
+  auto* form = dynamic_cast<win32::FormPeer*>(Form1->Peer());
+  return form != nullptr && form->FormAnnouncer() != nullptr ? form->FormAnnouncer()->LiveRegion() : nullptr;
 }
 
 TEST_F(Win32Window, StartTickAndStopTellAScreenReaderOfTheNewNames) {
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &RecordNameChange,
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, 0x8019, nullptr, &RecordChange,
                                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
   // Out-of-context events arrive as messages to this thread.
   auto changesAfter = [&](const std::function<void()>& action) {
     nameChanges.clear();
+    valueChanges.clear();
+    liveRegionChanges.clear();
     action();
     DWORD start = GetTickCount();
     while (GetTickCount() - start < 300) {
@@ -325,10 +430,35 @@ TEST_F(Win32Window, StartTickAndStopTellAScreenReaderOfTheNewNames) {
   };
   const HWND button = WindowOf(Form1->Button1);
   const HWND display = WindowOf(Form1->Label1);
-  EXPECT_EQ(changesAfter([] { SendMessageW(WindowOf(Form1->Button1), BM_CLICK, 0, 0); }), std::vector{button});
-  EXPECT_EQ(changesAfter([] { Form1->Timer1->Deliver(); }), std::vector{display});
+  const HWND list = WindowOf(Form1->ComboBox1);
+  // The start is said as a live change as well (here the live region's new
+  // name; UI Automation's notification where the system has one).
+  std::vector<HWND> changed = changesAfter([] { SendMessageW(WindowOf(Form1->Button1), BM_CLICK, 0, 0); });
+  ASSERT_NE(LiveRegion(), nullptr);
+  EXPECT_EQ(changed, (std::vector{button, LiveRegion()}));
+  EXPECT_EQ(liveRegionChanges, std::vector{LiveRegion()});
+  EXPECT_EQ(TextOf(LiveRegion()), L"倒计时开始：关闭计算机，60 秒");
+  EXPECT_FALSE(IsWindowVisible(LiveRegion())) << "the live region is never seen";
+  EXPECT_EQ(changesAfter([] { Form1->Timer1->Deliver(); }), std::vector{display}) << "a tick is not said";
   EXPECT_EQ(TextOf(display), L"00:00:59");
-  EXPECT_EQ(changesAfter([] { SendMessageW(WindowOf(Form1->Button1), BM_CLICK, 0, 0); }), std::vector{button});
+  // The list's value is its action; a new one is told.
+  changesAfter([list] {
+    SendMessageW(list, CB_SETCURSEL, 2, 0);
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+  });
+  EXPECT_NE(std::find(valueChanges.begin(), valueChanges.end(), list), valueChanges.end());
+  EXPECT_EQ(Form1->ComboBox1->Text(), u"重启计算机");
+  // Windows' own list reports its text as its value; Wine 8's reports none.
+  const std::wstring value = AccessibleValueOf(list);
+  if (value == L"(no value)") {
+    std::printf("note: this system reports no value of the list\n");
+  } else {
+    EXPECT_EQ(value, L"重启计算机");
+  }
+  EXPECT_EQ(changesAfter([] { SendMessageW(WindowOf(Form1->Button1), BM_CLICK, 0, 0); }),
+            (std::vector{button, LiveRegion()}));
+  EXPECT_EQ(TextOf(LiveRegion()), L"倒计时已停止");
   UnhookWinEvent(hook);
 }
 
@@ -349,6 +479,8 @@ TEST_F(Win32Window, CtrlTabAndCtrlShiftTabTurnThePages) {
     EXPECT_EQ(Form1->PageControl1->ActivePage(), step.page);
     EXPECT_EQ(SendMessageW(WindowOf(Form1->PageControl1), TCM_GETCURSEL, 0, 0),
               step.page == Form1->TabSheet1 ? 0 : 1);
+    // The field went out of sight with its page: the tabs have the focus.
+    EXPECT_EQ(GetFocus(), WindowOf(Form1->PageControl1));
   }
   keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
   SetKeyboardState(keys);

@@ -6,8 +6,9 @@
 # The system directory's shutdown.exe and the browser that http addresses
 # open in (Wine's winebrowser.exe) are replaced by recorders, so no power
 # action can happen and no real browser starts; the driver runs in the same
-# prefix and checks what the recorders received. The program runs twice:
-# once ended from the tray menu, once from the exit button. A screenshot of
+# prefix and checks what the recorders received. The program runs three
+# times: ended from the tray menu, from the exit button, and by the end of
+# the session after the tool's failures were told. A screenshot of
 # the window at start-up is written to SCREENSHOT.png, and one of the 关于
 # page (clicked with the real mouse) to ABOUT.png when it is named.
 set -euo pipefail
@@ -91,7 +92,7 @@ run_program
 timeout 240 wine "$driver" tray-exit | tr -d '\r' || fail "the driver reported failures"
 finish_program
 
-echo "== second run: a screenshot at start-up, the web page, ended with the exit button"
+echo "== second run: a screenshot at start-up, the hot face, the web page, the keyboard, ended with Enter on the exit button"
 run_program
 geometry=""
 for _ in $(seq 300); do
@@ -114,10 +115,37 @@ if [ -n "$about" ]; then
   import -window root -crop "$geometry" +repage "$about" || fail "no screenshot of the about page"
   echo "ok   screenshot of the about page in $about"
 fi
+# 更新 pressed with the real mouse, dragged off and let go outside, three
+# times: its face must not stay lit; hovered again it lights, and not after.
+read -r bx by bw bh < <(timeout 60 wine "$driver" update-button | tr -d '\r' | grep -E '^-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+$') ||
+  fail "the driver did not find 更新"
+face_at() { import -window root -crop "1x1+$((bx + 6))+$((by + bh / 2))" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
+style_colour() { sed -n "s/^$1 = \(#[0-9A-F]*\)$/\1/p" "$here/../../res/AmethystKamri.style"; }
+plain=$(style_colour Button) hot=$(style_colour ButtonHot)
+face_becomes() {
+  for _ in $(seq 60); do [ "$(face_at)" = "$1" ] && return 0; sleep 0.05; done
+  return 1
+}
+for attempt in 1 2 3; do
+  xdotool mousemove $((bx + bw / 2)) $((by + 4)) && face_becomes "$hot" || fail "更新 does not light under the pointer"
+  xdotool mousedown 1 mousemove $((bx + bw / 4)) $((by + 4)) mousemove $((bx - 40)) $((by + 4)) mouseup 1
+  face_becomes "$plain" || fail "更新 stays lit ($(face_at)) after press, drag off and release (attempt $attempt)"
+done
+xdotool mousemove $((bx + bw / 2)) $((by + 4)) && face_becomes "$hot" || fail "更新 does not light when hovered again"
+xdotool mousemove $((bx - 40)) $((by + 4)) && face_becomes "$plain" || fail "更新 stays lit after the pointer left"
+echo "ok   更新 is lit only under the pointer, also after press, drag off and release"
 timeout 120 wine "$driver" button-exit | tr -d '\r' || fail "the driver reported failures"
 finish_program
 
+echo "== third run: the tool's failures told, then the end of the session"
+status_file=$work/tool-status
+export VELMORA_RECORDER_STATUS_FILE="Z:${status_file//\//\\}"
+run_program
+timeout 180 wine "$driver" outcomes | tr -d '\r' || fail "the driver reported failures"
+finish_program
+unset VELMORA_RECORDER_STATUS_FILE
+
 links=$(find "$HOME" -maxdepth 2 -name '*.lnk' | wc -l)
-[ "$links" -eq 1 ] || fail "expected one shortcut after two starts, found $links"
-echo "ok   two starts leave one Velmora.lnk"
+[ "$links" -eq 1 ] || fail "expected one shortcut after three starts, found $links"
+echo "ok   three starts leave one Velmora.lnk"
 echo "end-to-end test passed"

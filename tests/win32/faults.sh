@@ -40,9 +40,10 @@ system32=$VELMORA_WINE_DIR/prefix/drive_c/windows/system32
 [ -d "$system32" ] || fail "no Wine prefix in $VELMORA_WINE_DIR"
 
 links=$work/links
-mkdir -p "$links/to-file" "$links/dangling" "$links/to-folder" "$links/folder"
+mkdir -p "$links/to-file" "$links/dangling" "$links/to-folder" "$links/folder" "$links/hard"
 printf 'precious\n' >"$links/victim"
 ln -s "$links/victim" "$links/to-file/Velmora.lnk"
+ln "$links/victim" "$links/hard/Velmora.lnk"
 ln -s "$links/absent" "$links/dangling/Velmora.lnk"
 ln -s "$links/folder" "$links/to-folder/Velmora.lnk"
 
@@ -76,6 +77,11 @@ cp "$recorder" "$system32/shutdown.exe"
 [ "$(cat "$links/victim")" = precious ] || fail "the target of the link to a file was written"
 [ ! -e "$links/absent" ] || fail "a file was made where the dangling link points"
 [ -z "$(ls -A "$links/folder")" ] || fail "something was written into the linked folder"
+[ "$(stat -c %h "$links/victim")" = 1 ] || fail "the hard link at Velmora.lnk still shares the victim"
+for kind in to-file dangling hard; do
+  [ -f "$links/$kind/Velmora.lnk" ] && [ ! -L "$links/$kind/Velmora.lnk" ] || fail "$kind: Velmora.lnk is not a file of its own"
+  [ -z "$(find "$links/$kind" -name '*.tmp')" ] || fail "$kind: a temporary file was left"
+done
 echo "ok   no planted link's target was touched"
 
 echo "== Velmora.exe started twelve times at once"

@@ -2,6 +2,7 @@
 #include "tools/velmora-script/ScriptDriver.h"
 
 #include <charconv>
+#include <map>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -78,81 +79,6 @@ void ScriptDriver::Run(controls::Application& application) {
     if (application.Terminated()) out_ << "closed\n";
   }
   out_.flush();
-}
-
-void ScriptDriver::Execute(const std::string& line) {
-  std::string rest = line;
-  std::string command = NextWord(rest);
-  if (command.empty() || command[0] == '#') return;
-
-  if (command == "type") {
-    std::string name = NextWord(rest);
-    Find<controls::Edit>(name).TextTyped(text::FromUtf8(rest));
-  } else if (command == "focusout") {
-    auto& control = Find<controls::Control>(NextWord(rest));
-    ExpectEnd(rest);
-    if (control.Focused()) {
-      Form1->FocusMoved(nullptr);
-    } else {
-      control.FocusLost();
-    }
-  } else if (command == "step") {
-    auto& field = Find<controls::SpinEdit>(NextWord(rest));
-    std::string direction = NextWord(rest);
-    ExpectEnd(rest);
-    if (direction == "up") {
-      field.StepUp();
-    } else if (direction == "down") {
-      field.StepDown();
-    } else {
-      throw ScriptError("step needs up or down, not " + direction);
-    }
-  } else if (command == "choose") {
-    auto& list = Find<controls::ComboBox>(NextWord(rest));
-    int index = ParseCount(NextWord(rest));
-    ExpectEnd(rest);
-    if (static_cast<std::size_t>(index) >= list.Items().size()) {
-      throw ScriptError("the list has no item " + std::to_string(index));
-    }
-    list.Choose(index);
-  } else if (command == "click") {
-    std::string name = NextWord(rest);
-    ExpectEnd(rest);
-    controls::Component* component = Form1->FindComponent(text::FromUtf8(name));
-    if (auto* button = controls::As<controls::Button>(component)) {
-      button->Click();
-    } else if (auto* item = controls::As<controls::MenuItem>(component)) {
-      item->Click();
-    } else {
-      throw ScriptError(name + " is not a button or a menu item");
-    }
-  } else if (command == "enter") {
-    ExpectEnd(rest);
-    Form1->PressEnter();
-  } else if (command == "dblclick") {
-    auto& icon = Find<controls::TrayIcon>(NextWord(rest));
-    ExpectEnd(rest);
-    icon.DoubleClick();
-  } else if (command == "tick") {
-    std::string count = NextWord(rest);
-    ExpectEnd(rest);
-    int ticks = count.empty() ? 1 : ParseCount(count);
-    // Nothing a tick does enables the timer again, so the first tick that
-    // is not delivered ends the run.
-    for (int i = 0; i < ticks && Form1->Timer1->Deliver(); ++i) {
-    }
-  } else if (command == "desktop-shell") {
-    std::string state = NextWord(rest);
-    ExpectEnd(rest);
-    if (state != "on" && state != "off") throw ScriptError("desktop-shell needs on or off, not " + state);
-    platform_.System().desktopShellAvailable = state == "on";
-  } else if (command == "get") {
-    std::string target = NextWord(rest);
-    ExpectEnd(rest);
-    Get(target);
-  } else {
-    throw ScriptError("unknown command: " + command);
-  }
 }
 
 namespace {
@@ -235,9 +161,95 @@ class PropertyReader {
   const headless::HeadlessPlatform& platform_;
 };
 
-}  // namespace
+// The commands by name, each given what follows its name on the line.
+struct Context {
+  headless::HeadlessPlatform& platform;
+  std::ostream& out;
+};
+using Command = void (*)(const Context& context, std::string& rest);
 
-void ScriptDriver::Get(const std::string& target) {
+void Type(const Context&, std::string& rest) {
+  std::string name = NextWord(rest);
+  Find<controls::Edit>(name).TextTyped(text::FromUtf8(rest));
+}
+
+void FocusOut(const Context&, std::string& rest) {
+  auto& control = Find<controls::Control>(NextWord(rest));
+  ExpectEnd(rest);
+  if (control.Focused()) {
+    Form1->FocusMoved(nullptr);
+  } else {
+    control.FocusLost();
+  }
+}
+
+void Step(const Context&, std::string& rest) {
+  auto& field = Find<controls::SpinEdit>(NextWord(rest));
+  std::string direction = NextWord(rest);
+  ExpectEnd(rest);
+  if (direction == "up") {
+    field.StepUp();
+  } else if (direction == "down") {
+    field.StepDown();
+  } else {
+    throw ScriptError("step needs up or down, not " + direction);
+  }
+}
+
+void Choose(const Context&, std::string& rest) {
+  auto& list = Find<controls::ComboBox>(NextWord(rest));
+  int index = ParseCount(NextWord(rest));
+  ExpectEnd(rest);
+  if (static_cast<std::size_t>(index) >= list.Items().size()) {
+    throw ScriptError("the list has no item " + std::to_string(index));
+  }
+  list.Choose(index);
+}
+
+void Click(const Context&, std::string& rest) {
+  std::string name = NextWord(rest);
+  ExpectEnd(rest);
+  controls::Component* component = Form1->FindComponent(text::FromUtf8(name));
+  if (auto* button = controls::As<controls::Button>(component)) {
+    button->Click();
+  } else if (auto* item = controls::As<controls::MenuItem>(component)) {
+    item->Click();
+  } else {
+    throw ScriptError(name + " is not a button or a menu item");
+  }
+}
+
+void Enter(const Context&, std::string& rest) {
+  ExpectEnd(rest);
+  Form1->PressEnter();
+}
+
+void DoubleClick(const Context&, std::string& rest) {
+  auto& icon = Find<controls::TrayIcon>(NextWord(rest));
+  ExpectEnd(rest);
+  icon.DoubleClick();
+}
+
+void Tick(const Context&, std::string& rest) {
+  std::string count = NextWord(rest);
+  ExpectEnd(rest);
+  int ticks = count.empty() ? 1 : ParseCount(count);
+  // Nothing a tick does enables the timer again, so the first tick that is
+  // not delivered ends the run.
+  for (int i = 0; i < ticks && Form1->Timer1->Deliver(); ++i) {
+  }
+}
+
+void DesktopShell(const Context& context, std::string& rest) {
+  std::string state = NextWord(rest);
+  ExpectEnd(rest);
+  if (state != "on" && state != "off") throw ScriptError("desktop-shell needs on or off, not " + state);
+  context.platform.System().desktopShellAvailable = state == "on";
+}
+
+void Get(const Context& context, std::string& rest) {
+  std::string target = NextWord(rest);
+  ExpectEnd(rest);
   std::size_t dot = target.find('.');
   if (dot == std::string::npos) throw ScriptError("get needs NAME.PROPERTY, not " + target);
   std::string name = target.substr(0, dot);
@@ -246,11 +258,38 @@ void ScriptDriver::Get(const std::string& target) {
       name == text::ToUtf8(Form1->Name()) ? Form1 : Form1->FindComponent(text::FromUtf8(name));
   if (component == nullptr) throw ScriptError("no component named " + name);
 
-  PropertyReader reader(property, platform_);
+  PropertyReader reader(property, context.platform);
   Value value;
   controls::VisitKind(*component, [&](const auto& kind) { value = reader.Of(kind); });
   if (!value) throw ScriptError(name + " has no property " + property);
-  out_ << name << '.' << property << '=' << *value << '\n';
+  context.out << name << '.' << property << '=' << *value << '\n';
+}
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"type", Type},
+      {"focusout", FocusOut},
+      {"step", Step},
+      {"choose", Choose},
+      {"click", Click},
+      {"enter", Enter},
+      {"dblclick", DoubleClick},
+      {"tick", Tick},
+      {"desktop-shell", DesktopShell},
+      {"get", Get},
+  };
+  return commands;
+}
+
+}  // namespace
+
+void ScriptDriver::Execute(const std::string& line) {
+  std::string rest = line;
+  std::string command = NextWord(rest);
+  if (command.empty() || command[0] == '#') return;
+  auto found = Commands().find(command);
+  if (found == Commands().end()) throw ScriptError("unknown command: " + command);
+  found->second(Context{platform_, out_}, rest);
 }
 
 }  // namespace script

@@ -24,7 +24,6 @@ class ScriptDriver {
 
  private:
   void Execute(const std::string& line);
-  void Get(const std::string& target);
 
   headless::HeadlessPlatform& platform_;
   std::istream& in_;
