@@ -6,6 +6,7 @@
 
 #include "platform/win32/ControlPeer.h"
 #include "platform/win32/Containers.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/HotTracking.h"
 #include "platform/win32/Painting.h"
 #include "platform/win32/Subclass.h"
@@ -50,7 +51,7 @@ class GroupBoxPeer : public ControlPeer {
   }
   void Paint(HDC dc) override {
     HFONT font = form_.FontFor(groupBox_.EffectiveFont());
-    HGDIOBJ previous = SelectObject(dc, font);
+    SelectedObject selected(dc, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     RECT frame;
@@ -67,7 +68,6 @@ class GroupBoxPeer : public ControlPeer {
       std::wstring caption = L" " + Wide(groupBox_.Caption()) + L" ";
       TextOutW(dc, form_.Scaling()(8), 0, caption.c_str(), static_cast<int>(caption.size()));
     }
-    SelectObject(dc, previous);
   }
 
  private:

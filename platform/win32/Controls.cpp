@@ -11,6 +11,7 @@
 
 #include "platform/win32/ControlPeer.h"
 #include "platform/win32/Controls.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/HotTracking.h"
 #include "platform/win32/Painting.h"
 #include "platform/win32/PushButton.h"
@@ -164,11 +165,11 @@ class LabelPeer : public ControlPeer {
   SpacedCaption LayOutCaption() const {
     const std::wstring caption = Wide(label_.Caption());
     const controls::Font& font = label_.EffectiveFont();
-    HDC dc = GetDC(Window());
-    HGDIOBJ previous = SelectObject(dc, form_.DesignFontFor(font));
+    WindowDc dc(Window());
+    SelectedObject selected(dc.Get(), form_.DesignFontFor(font));
     auto designWidth = [&](std::size_t length) {
       SIZE extent{};
-      GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(length), &extent);
+      GetTextExtentPoint32W(dc.Get(), caption.c_str(), static_cast<int>(length), &extent);
       return static_cast<int>(extent.cx);
     };
     SpacedCaption laidOut;
@@ -184,20 +185,18 @@ class LabelPeer : public ControlPeer {
       start = end + 1;
     }
     const int designCaptionWidth = designWidth(caption.size());
-    SelectObject(dc, form_.FontFor(font));
+    selected.Select(form_.FontFor(font));
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
+    GetTextMetricsW(dc.Get(), &metrics);
     int width = form_.Scaling()(designCaptionWidth);
     if (!laidOut.words.empty()) {
       // The last word, and any spaces after it, end where they end in the
       // font as shown: never cut off by the rounding of the scale.
       const std::wstring tail = caption.substr(lastStart);
       SIZE extent{};
-      GetTextExtentPoint32W(dc, tail.c_str(), static_cast<int>(tail.size()), &extent);
+      GetTextExtentPoint32W(dc.Get(), tail.c_str(), static_cast<int>(tail.size()), &extent);
       width = std::max(width, laidOut.words.back().left + static_cast<int>(extent.cx));
     }
-    SelectObject(dc, previous);
-    ReleaseDC(Window(), dc);
     // An empty caption is still one line tall.
     laidOut.extent = {width, static_cast<int>(metrics.tmHeight)};
     return laidOut;
@@ -207,23 +206,20 @@ class LabelPeer : public ControlPeer {
     GetClientRect(Window(), &client);
     FillRect(dc, &client, ControlColour(dc));
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ previous = SelectObject(dc, form_.FontFor(label_.EffectiveFont()));
+    SelectedObject selected(dc, form_.FontFor(label_.EffectiveFont()));
     for (const Word& word : LayOutCaption().words) {
       TextOutW(dc, word.left, 0, word.text.c_str(), static_cast<int>(word.text.size()));
     }
-    SelectObject(dc, previous);
   }
   controls::TextExtent MeasureCaption() const {
     if (spacedPainting_) return LayOutCaption().extent;
     std::wstring caption = Wide(label_.Caption());
-    HDC dc = GetDC(Window());
-    HGDIOBJ previous = SelectObject(dc, form_.FontFor(label_.EffectiveFont()));
+    WindowDc dc(Window());
+    SelectedObject selected(dc.Get(), form_.FontFor(label_.EffectiveFont()));
     SIZE extent{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    GetTextExtentPoint32W(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &extent);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(Window(), dc);
+    GetTextMetricsW(dc.Get(), &metrics);
     // An empty caption is still one line tall.
     return {static_cast<int>(extent.cx), static_cast<int>(std::max(extent.cy, metrics.tmHeight))};
   }
@@ -270,11 +266,11 @@ class EditPeer : public ControlPeer {
       case WM_PAINT: {
         // The field draws its selection in the system's colours; the
         // style's highlight goes over it.
-        PAINTSTRUCT painting;
-        HDC dc = wParam != 0 ? reinterpret_cast<HDC>(wParam) : BeginPaint(Window(), &painting);
-        edge_->Default(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-        PaintFieldSelection(Window(), dc, Colours());
-        if (wParam == 0) EndPaint(Window(), &painting);
+        {
+          PaintDc dc(Window(), reinterpret_cast<HDC>(wParam));
+          edge_->Default(WM_PAINT, reinterpret_cast<WPARAM>(dc.Get()), 0);
+          PaintFieldSelection(Window(), dc.Get(), Colours());
+        }
         paintedSelection_ = Selection();
         return 0;
       }
@@ -479,12 +475,12 @@ class ComboBoxPeer : public ControlPeer {
   }
   void PaintInStyle() {
     // The open list's items are as tall as the font needs.
-    HDC dc = GetDC(Window());
-    HGDIOBJ previous = SelectObject(dc, form_.FontFor(comboBox_.EffectiveFont()));
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(Window(), dc);
+    {
+      WindowDc dc(Window());
+      SelectedObject selected(dc.Get(), form_.FontFor(comboBox_.EffectiveFont()));
+      GetTextMetricsW(dc.Get(), &metrics);
+    }
     SendMessageW(Window(), CB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
     // The frame and the arrow button: over what the control drew.
     // The arrow button lights up while the mouse is over the list's field.
@@ -492,11 +488,9 @@ class ComboBoxPeer : public ControlPeer {
     face_ = std::make_unique<Subclass>(Window(), [this](UINT message, WPARAM wParam, LPARAM lParam) {
       hot_->See(message, wParam, lParam);
       if (message != WM_PAINT) return std::optional<LRESULT>();
-      PAINTSTRUCT painting;
-      HDC target = wParam != 0 ? reinterpret_cast<HDC>(wParam) : BeginPaint(Window(), &painting);
-      face_->Default(WM_PAINT, reinterpret_cast<WPARAM>(target), 0);
-      PaintDropDownFrame(Window(), target, Colours(), hot_->Part() != HotPart::kNone);
-      if (wParam == 0) EndPaint(Window(), &painting);
+      PaintDc target(Window(), reinterpret_cast<HDC>(wParam));
+      face_->Default(WM_PAINT, reinterpret_cast<WPARAM>(target.Get()), 0);
+      PaintDropDownFrame(Window(), target.Get(), Colours(), hot_->Part() != HotPart::kNone);
       return std::optional<LRESULT>(0);
     });
     COMBOBOXINFO info{};

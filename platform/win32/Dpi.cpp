@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Dpi.h"
 
+#include "platform/win32/Handles.h"
+
 namespace win32 {
 
 void EnableDpiAwareness() {
@@ -21,9 +23,8 @@ void EnableDpiAwareness() {
 }
 
 int SystemDpi() {
-  HDC screen = GetDC(nullptr);
-  int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  WindowDc screen(nullptr);
+  int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
   return dpi > 0 ? dpi : 96;
 }
 

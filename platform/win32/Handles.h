@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Owners of the Windows objects the platform makes: COM interfaces, BSTRs,
-// VARIANTs, windows and GDI objects are released by whoever holds them,
-// never by hand; and a creation that fails becomes the error the
-// application's error box shows.
+// VARIANTs, windows, menus, GDI objects, device contexts and what is
+// selected into them are released by whoever holds them, never by hand; and
+// a creation that fails becomes the error the application's error box shows.
 #include "platform/win32/WindowsApi.h"
 
 #include <memory>
@@ -127,6 +127,94 @@ struct GdiObjectDeleter {
 template <class Handle>
 using UniqueGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
 using UniqueFont = UniqueGdiObject<HFONT>;
+using UniqueBrush = UniqueGdiObject<HBRUSH>;
+using UniqueBitmap = UniqueGdiObject<HBITMAP>;
+
+struct MenuDestroyer {
+  void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+// Owns a menu that no window holds (a popup menu shown for one use).
+using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
+
+struct MemoryDcDeleter {
+  void operator()(HDC dc) const { DeleteDC(dc); }
+};
+// Owns a device context made with CreateCompatibleDC.
+using UniqueMemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+
+// Owns a window's device context, given back with ReleaseDC: of its client
+// area (GetDC; the screen's for no window) or of the whole window, its frame
+// included (GetWindowDC). Null when the system had none to give.
+class WindowDc {
+ public:
+  enum class Area { Client, WholeWindow };
+  explicit WindowDc(HWND window, Area area = Area::Client)
+      : window_(window), dc_(area == Area::Client ? GetDC(window) : GetWindowDC(window)) {}
+  ~WindowDc() {
+    if (dc_ != nullptr) ReleaseDC(window_, dc_);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC Get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// The device context a window is painted with: the one a message brought
+// (a WM_PAINT's or WM_PRINTCLIENT's wParam, for drawing into another's), or
+// else the window's own between BeginPaint and EndPaint.
+class PaintDc {
+ public:
+  explicit PaintDc(HWND window, HDC given = nullptr)
+      : window_(window), began_(given == nullptr), dc_(began_ ? BeginPaint(window, &paint_) : given) {}
+  ~PaintDc() {
+    if (began_) EndPaint(window_, &paint_);
+  }
+  PaintDc(const PaintDc&) = delete;
+  PaintDc& operator=(const PaintDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  bool began_;
+  HDC dc_;
+};
+
+// An object selected into a device context for as long as this lives; the
+// one it replaced is selected back at the end.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+  ~SelectedObject() {
+    if (previous_ != nullptr && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+  }
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+  // Another object in the place of the first; the one the first replaced
+  // still comes back at the end.
+  void Select(HGDIOBJ object) const { SelectObject(dc_, object); }
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+// Restores a device context's selections and colours when it goes.
+class SavedDc {
+ public:
+  explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+  ~SavedDc() { RestoreDC(dc_, saved_); }
+  SavedDc(const SavedDc&) = delete;
+  SavedDc& operator=(const SavedDc&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_;
+};
 
 struct IconDestroyer {
   void operator()(HICON icon) const { DestroyIcon(icon); }

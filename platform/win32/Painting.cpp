@@ -5,22 +5,11 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/win32/Handles.h"
+
 namespace win32 {
 
 namespace {
-
-// Restores a device context's selections and colours when it goes.
-class SavedDc {
- public:
-  explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-  ~SavedDc() { RestoreDC(dc_, saved_); }
-  SavedDc(const SavedDc&) = delete;
-  SavedDc& operator=(const SavedDc&) = delete;
-
- private:
-  HDC dc_;
-  int saved_;
-};
 
 RECT Inset(RECT area, int by) {
   InflateRect(&area, -by, -by);
@@ -153,21 +142,19 @@ void PaintFieldEdge(HWND field, const Palette& palette) {
   RECT frame;
   GetWindowRect(field, &frame);
   OffsetRect(&frame, -frame.left, -frame.top);
-  HDC dc = GetWindowDC(field);
-  if (dc == nullptr) return;
-  FrameSolid(dc, frame, palette.border);
-  FrameSolid(dc, Inset(frame, 1), IsWindowEnabled(field) ? palette.edit : palette.window);
-  ReleaseDC(field, dc);
+  WindowDc dc(field, WindowDc::Area::WholeWindow);
+  if (!dc) return;
+  FrameSolid(dc.Get(), frame, palette.border);
+  FrameSolid(dc.Get(), Inset(frame, 1), IsWindowEnabled(field) ? palette.edit : palette.window);
 }
 
 void PaintListBorder(HWND list, const Palette& palette) {
   RECT frame;
   GetWindowRect(list, &frame);
   OffsetRect(&frame, -frame.left, -frame.top);
-  HDC dc = GetWindowDC(list);
-  if (dc == nullptr) return;
-  FrameSolid(dc, frame, palette.border);
-  ReleaseDC(list, dc);
+  WindowDc dc(list, WindowDc::Area::WholeWindow);
+  if (!dc) return;
+  FrameSolid(dc.Get(), frame, palette.border);
 }
 
 void PaintDropDownFrame(HWND comboBox, HDC dc, const Palette& palette, bool hot) {
@@ -251,17 +238,16 @@ void PaintMenuFrame(HWND menuWindow, const Palette& palette) {
   MapWindowPoints(menuWindow, nullptr, reinterpret_cast<POINT*>(&client), 2);
   OffsetRect(&client, -frame.left, -frame.top);
   OffsetRect(&frame, -frame.left, -frame.top);
-  HDC dc = GetWindowDC(menuWindow);
-  if (dc == nullptr) return;
+  WindowDc dc(menuWindow, WindowDc::Area::WholeWindow);
+  if (!dc) return;
   {
-    SavedDc saved(dc);
-    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-    FillSolid(dc, frame, palette.window);
+    SavedDc saved(dc.Get());
+    ExcludeClipRect(dc.Get(), client.left, client.top, client.right, client.bottom);
+    FillSolid(dc.Get(), frame, palette.window);
   }
   // The outer edge even where the menu draws its frame inside its client
   // area (Wine's has no non-client area).
-  FrameSolid(dc, frame, palette.border);
-  ReleaseDC(menuWindow, dc);
+  FrameSolid(dc.Get(), frame, palette.border);
 }
 
 void DrawMenuItem(const DRAWITEMSTRUCT& item, const std::wstring& text, HFONT font, const Palette& palette) {
@@ -288,14 +274,8 @@ std::optional<LRESULT> PaintInstead(HWND window, UINT message, WPARAM wParam, co
       paint(reinterpret_cast<HDC>(wParam));
       return 0;
     case WM_PAINT: {
-      if (wParam != 0) {
-        paint(reinterpret_cast<HDC>(wParam));
-        return 0;
-      }
-      PAINTSTRUCT painting;
-      HDC dc = BeginPaint(window, &painting);
-      paint(dc);
-      EndPaint(window, &painting);
+      PaintDc dc(window, reinterpret_cast<HDC>(wParam));
+      paint(dc.Get());
       return 0;
     }
     default:

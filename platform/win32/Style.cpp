@@ -32,25 +32,25 @@ Palette PaletteOf(const controls::Style& style) {
 
 void StyleColours::Apply(const controls::Style& style) {
   palette_ = PaletteOf(style);
-  windowBrush_ = Brush(palette_.window);
-  editBrush_ = Brush(palette_.edit);
+  windowBrush_.reset(CreateSolidBrush(palette_.window));
+  editBrush_.reset(CreateSolidBrush(palette_.edit));
   applied_ = true;
 }
 
 void StyleColours::Clear() {
   applied_ = false;
-  windowBrush_ = Brush();
-  editBrush_ = Brush();
+  windowBrush_.reset();
+  editBrush_.reset();
 }
 
 PartColours StyleColours::Window() const {
   if (!applied_) return {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT), GetSysColorBrush(COLOR_BTNFACE)};
-  return {palette_.window, palette_.windowText, windowBrush_.Get()};
+  return {palette_.window, palette_.windowText, windowBrush_.get()};
 }
 
 PartColours StyleColours::Edit() const {
   if (!applied_) return {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT), GetSysColorBrush(COLOR_WINDOW)};
-  return {palette_.edit, palette_.editText, editBrush_.Get()};
+  return {palette_.edit, palette_.editText, editBrush_.get()};
 }
 
 }  // namespace win32

@@ -8,32 +8,9 @@
 
 #include "controls/Component.h"
 #include "controls/Style.h"
+#include "platform/win32/Handles.h"
 
 namespace win32 {
-
-class Brush {
- public:
-  Brush() = default;
-  explicit Brush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
-  ~Brush() { Reset(); }
-  Brush(Brush&& other) noexcept : brush_(other.brush_) { other.brush_ = nullptr; }
-  Brush& operator=(Brush&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      brush_ = other.brush_;
-      other.brush_ = nullptr;
-    }
-    return *this;
-  }
-  HBRUSH Get() const { return brush_; }
-
- private:
-  void Reset() {
-    if (brush_ != nullptr) DeleteObject(brush_);
-    brush_ = nullptr;
-  }
-  HBRUSH brush_ = nullptr;
-};
 
 // A style file's 0xRRGGBB as GDI's 0x00BBGGRR.
 inline COLORREF FromRgb(controls::RgbColour colour) {
@@ -88,8 +65,8 @@ class StyleColours {
  private:
   bool applied_ = false;
   Palette palette_{};
-  Brush windowBrush_;
-  Brush editBrush_;
+  UniqueBrush windowBrush_;
+  UniqueBrush editBrush_;
 };
 
 // Sets a part's text and background colours on a device context and returns

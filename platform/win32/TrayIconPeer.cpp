@@ -11,6 +11,7 @@
 
 #include "controls/Menu.h"
 #include "platform/win32/FormPeer.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/Painting.h"
 #include "platform/win32/Subclass.h"
 #include "platform/win32/TrayIconPeer.h"
@@ -31,19 +32,6 @@ Function SystemFunction(const wchar_t* module, const char* name) {
   return loaded != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(loaded, name)))
                            : nullptr;
 }
-
-// Owns a popup menu.
-class MenuHandle {
- public:
-  MenuHandle() : menu_(CreatePopupMenu()) {}
-  ~MenuHandle() { DestroyMenu(menu_); }
-  MenuHandle(const MenuHandle&) = delete;
-  MenuHandle& operator=(const MenuHandle&) = delete;
-  HMENU Get() const { return menu_; }
-
- private:
-  HMENU menu_;
-};
 
 class TrayIconPeer : public controls::ComponentPeer {
  public:
@@ -157,7 +145,7 @@ class TrayIconPeer : public controls::ComponentPeer {
   void ShowMenu() {
     controls::PopupMenu* menu = trayIcon_.Menu();
     if (menu == nullptr) return;
-    MenuHandle popup;
+    UniqueMenu popup(CreatePopupMenu());
     // Styled, the items are drawn by us; each keeps its text, for the
     // keyboard and readers.
     const bool styled = CurrentStyleColours().Applied();
@@ -171,14 +159,14 @@ class TrayIconPeer : public controls::ComponentPeer {
       info.fType = styled ? MFT_OWNERDRAW : MFT_STRING;
       info.wID = command++;
       info.dwTypeData = menuTexts_.back().data();
-      InsertMenuItemW(popup.Get(), GetMenuItemCount(popup.Get()), TRUE, &info);
+      InsertMenuItemW(popup.get(), GetMenuItemCount(popup.get()), TRUE, &info);
     }
     if (styled) {
       MENUINFO look{};
       look.cbSize = sizeof look;
       look.fMask = MIM_BACKGROUND;
       look.hbrBack = CurrentStyleColours().Window().brush;
-      SetMenuInfo(popup.Get(), &look);
+      SetMenuInfo(popup.get(), &look);
       menuFont_ = MenuFont();
     }
     POINT cursor{};
@@ -186,7 +174,7 @@ class TrayIconPeer : public controls::ComponentPeer {
     // The menu's window must be the foreground window, or the menu does not
     // close when the user clicks elsewhere.
     SetForegroundWindow(window_.Get());
-    TrackPopupMenu(popup.Get(), TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN, cursor.x, cursor.y, 0,
+    TrackPopupMenu(popup.get(), TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN, cursor.x, cursor.y, 0,
                    window_.Get(), nullptr);
     // A message of its own makes the task switch the foreground change needs
     // happen now, so a second right click shows the menu again.
@@ -223,14 +211,14 @@ class TrayIconPeer : public controls::ComponentPeer {
 
   void MeasureMenuItem(MEASUREITEMSTRUCT& item) const {
     const std::wstring* text = MenuText(item.itemID);
-    HDC dc = GetDC(window_.Get());
-    HGDIOBJ previous = SelectObject(dc, menuFont_ ? menuFont_.get() : GetStockObject(DEFAULT_GUI_FONT));
     SIZE extent{};
-    if (text != nullptr) GetTextExtentPoint32W(dc, text->c_str(), static_cast<int>(text->size()), &extent);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window_.Get(), dc);
+    {
+      WindowDc dc(window_.Get());
+      SelectedObject selected(dc.Get(), menuFont_ ? menuFont_.get() : GetStockObject(DEFAULT_GUI_FONT));
+      if (text != nullptr) GetTextExtentPoint32W(dc.Get(), text->c_str(), static_cast<int>(text->size()), &extent);
+      GetTextMetricsW(dc.Get(), &metrics);
+    }
     // Room on both sides as the system's menu leaves it (a check mark's
     // width to the left, half of it to the right).
     const UINT height = static_cast<UINT>(metrics.tmHeight) + static_cast<UINT>(metrics.tmHeight) / 2;

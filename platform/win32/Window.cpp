@@ -24,10 +24,8 @@ LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM wParam, LP
     }
   }
   if (message == WM_PAINT) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (WindowPeer* peer = PeerOf(window)) peer->Paint(dc);
-    EndPaint(window, &paint);
+    PaintDc dc(window);
+    if (WindowPeer* peer = PeerOf(window)) peer->Paint(dc.Get());
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);

@@ -7,6 +7,7 @@
 
 #include "controls/Style.h"
 #include "platform/win32/Dpi.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/Style.h"
 #include "tests/win32/ProgramWindow.h"
 #include "tests/win32/Screenshot.h"
@@ -37,12 +38,12 @@ TEST_F(Layout, EveryAutoSizedLabelFitsItsCaptionInItsOwnFont) {
     ASSERT_TRUE(label->AutoSize());
     HWND window = WindowOf(label);
     std::wstring caption = TextOf(window);
-    HDC dc = GetDC(window);
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
     SIZE extent{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
+    {
+      win32::WindowDc dc(window);
+      win32::SelectedObject selected(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+      GetTextExtentPoint32W(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &extent);
+    }
     RECT client;
     GetClientRect(window, &client);
     std::string name = text::ToUtf8(label->Name());
@@ -61,7 +62,7 @@ TEST_F(Layout, EveryAutoSizedLabelFitsItsCaptionInItsOwnFont) {
 TEST_F(Layout, TheCountdownDisplayKeepsItsDescribedSize) {
   RECT client;
   GetClientRect(WindowOf(Form1->Label1), &client);
-  int dpi = GetDeviceCaps(GetDC(nullptr), LOGPIXELSY);
+  int dpi = GetDeviceCaps(win32::WindowDc(nullptr).Get(), LOGPIXELSY);
   EXPECT_EQ(client.right, MulDiv(222, dpi, 96));
   EXPECT_EQ(client.bottom, MulDiv(42, dpi, 96));
 }
