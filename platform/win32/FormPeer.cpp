@@ -43,8 +43,6 @@ void ArrangeTabOrder(const controls::Control& container) {
   }
 }
 
-}  // namespace
-
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (auto* peer = dynamic_cast<FormPeer*>(PeerOf(window))) {
     if (std::optional<LRESULT> result = peer->HandleMessage(message, wParam, lParam)) return *result;
@@ -54,10 +52,21 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+void RegisterFormClass() {
+  static const bool registered = [] {
+    RegisterWindowClass(kFormClass, FormProcedure, GetSysColorBrush(COLOR_BTNFACE));
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
 FormPeer::FormPeer(controls::Form& form, HWND applicationWindow, bool ownTaskbarButton)
     : form_(form),
       scale_{SystemDpi(), form.PixelsPerInch() > 0 ? form.PixelsPerInch() : 96} {
   RegisterWindowClasses();
+  RegisterFormClass();
   DWORD style = FormStyle(form);
   DWORD exStyle = WS_EX_CONTROLPARENT | (ownTaskbarButton ? WS_EX_APPWINDOW : 0);
   RECT frame{0, 0, scale_(form.ClientWidth()), scale_(form.ClientHeight())};

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "os/OperatingSystem.h"
+#include "platform/win32/SystemMessage.h"
 
 namespace win32 {
 
@@ -221,9 +222,6 @@ struct IconDestroyer {
 };
 // Owns an icon loaded for one use (not a shared one from LR_SHARED).
 using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
-
-// The system's message for a result code, without the trailing line break.
-os::String SystemMessage(long resultCode);
 
 // A handle from a creating call, or the error with the system's message for
 // the thread's last error when the call returned none.

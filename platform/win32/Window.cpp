@@ -31,7 +31,9 @@ LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM wParam, LP
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void Register(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
+}  // namespace
+
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
   const ProgramImages& images = SharedProgramImages();
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -45,10 +47,6 @@ void Register(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
   windowClass.hIconSm = images.smallIcon;
   RegisterClassExW(&windowClass);
 }
-
-}  // namespace
-
-LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
 
@@ -72,9 +70,7 @@ void RegisterWindowClasses() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS |
                                                        ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-    Register(kFormClass, FormProcedure, face);
-    Register(kContainerClass, ContainerProcedure, face);
+    RegisterWindowClass(kContainerClass, ContainerProcedure, GetSysColorBrush(COLOR_BTNFACE));
     return true;
   }();
   (void)registered;
@@ -170,7 +166,7 @@ HelperWindow::HelperWindow(const wchar_t* className, const wchar_t* title, DWORD
   RegisterWindowClasses();
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
-  if (!GetClassInfoExW(ProgramInstance(), className, &existing)) Register(className, Procedure, nullptr);
+  if (!GetClassInfoExW(ProgramInstance(), className, &existing)) RegisterWindowClass(className, Procedure, nullptr);
   HWND parent = kind == Kind::MessageOnly ? HWND_MESSAGE : nullptr;
   window_.reset(Created(CreateWindowExW(0, className, title, style, 0, 0, 0, 0, parent, nullptr, ProgramInstance(), this)));
 }

@@ -21,8 +21,11 @@ inline constexpr wchar_t kApplicationClass[] = L"VelmoraApplication";
 inline constexpr wchar_t kTimerClass[] = L"VelmoraTimer";
 inline constexpr wchar_t kTrayIconClass[] = L"VelmoraTrayIcon";
 
-// Registers the classes above and the common controls used (once).
+// Registers the container class and the common controls used (once); the
+// form's class is registered by the form's peer, whose procedure it has.
 void RegisterWindowClasses();
+// Registers a window class of ours, with the program's pointer and icons.
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background);
 HINSTANCE ProgramInstance();
 
 // The pointer and the program's icon in both sizes, which every class of

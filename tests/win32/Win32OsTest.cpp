@@ -6,8 +6,8 @@
 
 #include "os/System.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/Os.h"
+#include "platform/win32/SystemMessage.h"
 #include "shell/Unit_Shortcuts.h"
 
 namespace {
