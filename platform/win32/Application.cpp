@@ -6,6 +6,43 @@
 
 namespace win32 {
 
+namespace {
+
+// Ctrl+Tab or Ctrl+Shift+Tab pressed in the form's window turns the form's
+// page (the dialog manager has no key for it); true when the message was one.
+bool TurnPageOnCtrlTab(const MSG& message, HWND formWindow, controls::Form& form) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || !(GetKeyState(VK_CONTROL) & 0x8000)) return false;
+  if (message.hwnd != formWindow && !IsChild(formWindow, message.hwnd)) return false;
+  form.TurnPage(!(GetKeyState(VK_SHIFT) & 0x8000));
+  return true;
+}
+
+// Tab or Shift+Tab pressed in the form's window moves the focus along the
+// form's own chain of stops, the page control's tabs among them (the dialog
+// manager steps into a control parent and never stops at it); true when the
+// message was one.
+bool MoveFocusOnTab(const MSG& message, HWND formWindow, controls::Form& form) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
+  if (message.hwnd != formWindow && !IsChild(formWindow, message.hwnd)) return false;
+  // A control that takes Tab for itself keeps it.
+  if (SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
+      (DLGC_WANTTAB | DLGC_WANTALLKEYS)) {
+    return false;
+  }
+  controls::Control* next = form.NextTabStop(!(GetKeyState(VK_SHIFT) & 0x8000));
+  if (next == nullptr) return true;
+  next->SetFocus();
+  // As the dialog manager does: a field entered with Tab has its text chosen.
+  HWND focus = GetFocus();
+  if (focus != nullptr && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+    SendMessageW(focus, EM_SETSEL, 0, -1);
+  }
+  return true;
+}
+
+}  // namespace
+
 ApplicationPeer::ApplicationPeer(controls::Application& application)
     : application_(application),
       window_(kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
@@ -29,43 +66,19 @@ void ApplicationPeer::ApplyStyle(const controls::Style& style) { CurrentStyleCol
 void ApplicationPeer::Run() {
   MSG message;
   while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // Tab, the arrow keys and Enter in the main form go through the dialog
-    // manager, which moves the focus in tab order and presses the default.
-    controls::Form* form = application_.MainForm();
-    HWND formWindow = form != nullptr ? reinterpret_cast<HWND>(form->Handle()) : nullptr;
-    if (formWindow != nullptr && TurnPageOnCtrlTab(message, formWindow, *form)) continue;
-    if (formWindow != nullptr && MoveFocusOnTab(message, formWindow, *form)) continue;
-    if (formWindow != nullptr && IsDialogMessageW(formWindow, &message)) continue;
+    if (HandledBeforeDispatch(message, application_.MainForm())) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
 }
 
-bool TurnPageOnCtrlTab(const MSG& message, HWND formWindow, controls::Form& form) {
-  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || !(GetKeyState(VK_CONTROL) & 0x8000)) return false;
-  if (message.hwnd != formWindow && !IsChild(formWindow, message.hwnd)) return false;
-  form.TurnPage(!(GetKeyState(VK_SHIFT) & 0x8000));
-  return true;
-}
-
-bool MoveFocusOnTab(const MSG& message, HWND formWindow, controls::Form& form) {
-  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
-  if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
-  if (message.hwnd != formWindow && !IsChild(formWindow, message.hwnd)) return false;
-  // A control that takes Tab for itself keeps it.
-  if (SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
-      (DLGC_WANTTAB | DLGC_WANTALLKEYS)) {
-    return false;
-  }
-  controls::Control* next = form.NextTabStop(!(GetKeyState(VK_SHIFT) & 0x8000));
-  if (next == nullptr) return true;
-  next->SetFocus();
-  // As the dialog manager does: a field entered with Tab has its text chosen.
-  HWND focus = GetFocus();
-  if (focus != nullptr && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
-    SendMessageW(focus, EM_SETSEL, 0, -1);
-  }
-  return true;
+bool HandledBeforeDispatch(MSG& message, controls::Form* mainForm) {
+  // Tab, the arrow keys and Enter in the main form go through the dialog
+  // manager, which moves the focus in tab order and presses the default.
+  HWND formWindow = mainForm != nullptr ? reinterpret_cast<HWND>(mainForm->Handle()) : nullptr;
+  if (formWindow == nullptr) return false;
+  return TurnPageOnCtrlTab(message, formWindow, *mainForm) || MoveFocusOnTab(message, formWindow, *mainForm) ||
+         IsDialogMessageW(formWindow, &message);
 }
 
 void ApplicationPeer::Terminate() {

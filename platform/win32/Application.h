@@ -30,14 +30,10 @@ class ApplicationPeer : public controls::ApplicationPeer {
   bool terminated_ = false;
 };
 
-// Ctrl+Tab or Ctrl+Shift+Tab pressed in the form's window turns the form's
-// page (the dialog manager has no key for it); true when the message was one.
-bool TurnPageOnCtrlTab(const MSG& message, HWND formWindow, controls::Form& form);
-
-// Tab or Shift+Tab pressed in the form's window moves the focus along the
-// form's own chain of stops, the page control's tabs among them (the dialog
-// manager steps into a control parent and never stops at it); true when the
-// message was one.
-bool MoveFocusOnTab(const MSG& message, HWND formWindow, controls::Form& form);
+// What the message loop does with a message between taking it from the queue
+// and translating and dispatching it: the main form's keys for its pages,
+// its tab stops and the dialog manager. True when the message was handled
+// there and is not to be dispatched.
+bool HandledBeforeDispatch(MSG& message, controls::Form* mainForm);
 
 }  // namespace win32

@@ -65,11 +65,7 @@ class Win32Window : public ::testing::Test {
   // A key pressed in the focused window, through the message loop's steps.
   void PressKey(WPARAM key) {
     MSG message{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
-    if (win32::TurnPageOnCtrlTab(message, Form(), *Form1) || win32::MoveFocusOnTab(message, Form(), *Form1)) {
-      Pump();
-      return;
-    }
-    if (!IsDialogMessageW(Form(), &message)) {
+    if (!win32::HandledBeforeDispatch(message, Form1)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
