@@ -248,29 +248,27 @@ void Form::Close() {
 }
 
 bool Form::LoadProperty(const std::string& key, const DescriptionValue& value) {
-  if (key == "Caption") {
-    caption_ = ReadString(value);
-  } else if (key == "ClientWidth") {
-    clientWidth_ = ReadInt(value);
-  } else if (key == "ClientHeight") {
-    clientHeight_ = ReadInt(value);
-  } else if (key == "PixelsPerInch") {
-    pixelsPerInch_ = ReadInt(value);
-  } else if (key == "Position") {
-    const Position position = ReadEnum(value, kPositions);
-    centred_ = position == Position::DesktopCenter || position == Position::ScreenCenter;
-  } else if (key == "BorderStyle") {
-    fixedBorder_ = ReadEnum(value, kBorderStyles) == BorderStyle::Single;
-  } else if (key == "BorderIcons") {
-    minimizeOnly_ = ReadSet(value, kBorderIcons) == std::vector<BorderIcon>{BorderIcon::Minimize};
-  } else if (key == "Color") {
-    // The window uses the style's face colour.
-  } else if (key == "OnCreate") {
-    LoadEvent(value, OnCreate);
-  } else {
-    return Control::LoadProperty(key, value);
-  }
-  return true;
+  static const PropertyTable<Form> properties = {
+      {"Caption", [](Form& f, const DescriptionValue& v) { f.caption_ = ReadString(v); }},
+      {"ClientWidth", [](Form& f, const DescriptionValue& v) { f.clientWidth_ = ReadInt(v); }},
+      {"ClientHeight", [](Form& f, const DescriptionValue& v) { f.clientHeight_ = ReadInt(v); }},
+      {"PixelsPerInch", [](Form& f, const DescriptionValue& v) { f.pixelsPerInch_ = ReadInt(v); }},
+      {"Position",
+       [](Form& f, const DescriptionValue& v) {
+         const Position position = ReadEnum(v, kPositions);
+         f.centred_ = position == Position::DesktopCenter || position == Position::ScreenCenter;
+       }},
+      {"BorderStyle",
+       [](Form& f, const DescriptionValue& v) { f.fixedBorder_ = ReadEnum(v, kBorderStyles) == BorderStyle::Single; }},
+      {"BorderIcons",
+       [](Form& f, const DescriptionValue& v) {
+         f.minimizeOnly_ = ReadSet(v, kBorderIcons) == std::vector<BorderIcon>{BorderIcon::Minimize};
+       }},
+      // The window uses the style's face colour.
+      {"Color", [](Form&, const DescriptionValue&) {}},
+      {"OnCreate", [](Form& f, const DescriptionValue& v) { f.LoadEvent(v, f.OnCreate); }},
+  };
+  return properties.Load(*this, key, value) || Control::LoadProperty(key, value);
 }
 
 }  // namespace controls
