@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "controls/Application.h"
@@ -206,13 +207,19 @@ void Form::EnterButtonMayHaveChanged() {
   }
 }
 
+std::vector<Control*> ChildrenInTabOrder(const Control& parent) {
+  std::vector<Control*> children = parent.Children();
+  // A control without a tab order (-1) comes after every ordered one.
+  auto key = [](const Control* c) { return c->TabOrder() < 0 ? std::numeric_limits<int>::max() : c->TabOrder(); };
+  std::stable_sort(children.begin(), children.end(),
+                   [&key](const Control* a, const Control* b) { return key(a) < key(b); });
+  return children;
+}
+
 std::vector<Control*> Form::TabOrderChain() const {
   std::vector<Control*> chain;
   auto visit = [&chain](auto& self, const Control& parent) -> void {
-    std::vector<Control*> children = parent.Children();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Control* a, const Control* b) { return a->TabOrder() < b->TabOrder(); });
-    for (Control* child : children) {
+    for (Control* child : ChildrenInTabOrder(parent)) {
       if (child->IsTabStop()) chain.push_back(child);
       self(self, *child);
     }

@@ -14,6 +14,12 @@ namespace controls {
 
 class Application;
 
+// The children of a control in tab order: by TabOrder, those without one
+// (-1) after all that have one, ties in the order of the description. The
+// form's Tab chain and a platform that orders its native windows for the
+// keyboard both follow it.
+std::vector<Control*> ChildrenInTabOrder(const Control& parent);
+
 class Form : public Control {
  public:
   explicit Form(Application& application);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/FormPeer.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "controls/Kinds.h"
@@ -26,15 +25,10 @@ DWORD FormStyle(const controls::Form& form) {
 }
 
 // Puts the children of every container in tab order (the dialog manager's
-// Tab key follows the windows' order), those that take no part last.
+// Tab key follows the windows' order).
 void ArrangeTabOrder(const controls::Control& container) {
-  std::vector<controls::Control*> children = container.Children();
-  std::stable_sort(children.begin(), children.end(), [](const controls::Control* a, const controls::Control* b) {
-    auto key = [](const controls::Control* c) { return c->TabOrder() < 0 ? 1 << 30 : c->TabOrder(); };
-    return key(a) < key(b);
-  });
   HWND previous = HWND_TOP;
-  for (controls::Control* child : children) {
+  for (controls::Control* child : controls::ChildrenInTabOrder(container)) {
     auto* peer = dynamic_cast<WindowPeer*>(child->Peer());
     if (peer == nullptr || peer->Window() == nullptr) continue;
     SetWindowPos(peer->Window(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

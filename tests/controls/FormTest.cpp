@@ -2,9 +2,11 @@
 // The form's own behaviour through the real main window: Enter and focus,
 // and what the loader refuses.
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "controls/Kinds.h"
 #include "support/ProgramFixture.h"
@@ -156,6 +158,42 @@ TEST_F(Form, TabVisitsTheControlsThatCanTakeTheFocusInTabOrder) {
   // The 关于 page's address is a stop for a screen reader to read it.
   EXPECT_EQ(walk(true, 5), (Names{"Label2", "Button2", "Button3", "Button_SYSICO", "PageControl1"}));
   EXPECT_EQ(walk(false, 3), (Names{"Button_SYSICO", "Button3", "Button2"}));
+}
+
+// The order both platforms give a container's children for the keyboard:
+// by tab order, the controls without one (-1) after the others, ties as the
+// description lists them.
+TEST(TabOrder, OrderedChildrenFirstThenTheUnorderedTiesAsDescribed) {
+  struct Case {
+    std::vector<int> tabOrders;  // of the children, as described
+    std::vector<int> expected;   // the children's places in the description
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{2, 0, 1}, {1, 2, 0}},
+      {{-1, 1, 0}, {2, 1, 0}},
+      {{-1, 0, -1, 0}, {1, 3, 0, 2}},
+      {{3, -1, 3, 1}, {3, 0, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    controls::GroupBox parent(nullptr);
+    std::vector<std::unique_ptr<controls::Button>> children;
+    for (int order : c.tabOrders) {
+      children.push_back(std::make_unique<controls::Button>(nullptr));
+      controls::DescriptionValue value;
+      value.integer = order;
+      ASSERT_TRUE(children.back()->LoadProperty("TabOrder", value));
+      children.back()->SetParent(&parent);
+      parent.AddChild(children.back().get());
+    }
+    std::vector<int> places;
+    for (const controls::Control* child : controls::ChildrenInTabOrder(parent)) {
+      places.push_back(static_cast<int>(
+          std::find_if(children.begin(), children.end(), [child](const auto& made) { return made.get() == child; }) -
+          children.begin()));
+    }
+    EXPECT_EQ(places, c.expected) << ::testing::PrintToString(c.tabOrders);
+  }
 }
 
 // Creates the main window from a description as the program does: the
