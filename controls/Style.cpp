@@ -34,6 +34,26 @@ RgbColour Style::Colour(const std::string& part, std::uint32_t fallbackRgb) cons
   return it == colours.end() ? RgbColour{fallbackRgb} : it->second;
 }
 
+StylePalette PaletteOf(const Style& style) {
+  StylePalette palette;
+  // A variant's colour is that of its part under this style, found once.
+  std::array<bool, kStylePartCount> known{};
+  auto resolve = [&](auto& self, StylePart part) -> RgbColour {
+    const auto at = static_cast<std::size_t>(part);
+    if (!known[at]) {
+      const StylePartRule& rule = kStyleColours[at];
+      auto own = style.colours.find(rule.key);
+      palette.colours[at] = own != style.colours.end() ? own->second
+                            : rule.variantOf         ? self(self, *rule.variantOf)
+                                                     : RgbColour{rule.fixedRgb};
+      known[at] = true;
+    }
+    return palette.colours[at];
+  };
+  for (const StylePartRule& rule : kStyleColours) resolve(resolve, rule.part);
+  return palette;
+}
+
 std::optional<Style> ParseStyle(std::string_view utf8) {
   Style style;
   while (!utf8.empty()) {

@@ -86,23 +86,23 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
 QColor ColourFromRgb(controls::RgbColour colour) { return QColor::fromRgb(static_cast<QRgb>(colour.value)); }
 
 QPalette StylePalette(const controls::Style& style) {
-  auto colour = [&style](const char* part, std::uint32_t fallback) {
-    return ColourFromRgb(style.Colour(part, fallback));
-  };
-  const QColor window = colour("Window", 0xF0F0F0);
-  const QColor windowText = colour("WindowText", 0x000000);
-  const QColor button = colour("Button", 0xE1E1E1);
-  const QColor border = colour("Border", 0xA0A0A0);
+  const controls::StylePalette parts = controls::PaletteOf(style);
+  auto colour = [&parts](controls::StylePart part) { return ColourFromRgb(parts[part]); };
+  using Part = controls::StylePart;
+  const QColor window = colour(Part::kWindow);
+  const QColor windowText = colour(Part::kWindowText);
+  const QColor button = colour(Part::kButton);
+  const QColor border = colour(Part::kBorder);
   QPalette palette;
   palette.setColor(QPalette::Window, window);
   palette.setColor(QPalette::WindowText, windowText);
   palette.setColor(QPalette::Button, button);
-  palette.setColor(QPalette::ButtonText, colour("ButtonText", 0x000000));
-  palette.setColor(QPalette::Base, colour("Edit", 0xFFFFFF));
+  palette.setColor(QPalette::ButtonText, colour(Part::kButtonText));
+  palette.setColor(QPalette::Base, colour(Part::kEdit));
   palette.setColor(QPalette::AlternateBase, window);
-  palette.setColor(QPalette::Text, colour("EditText", 0x000000));
-  palette.setColor(QPalette::Highlight, colour("Highlight", 0x0078D7));
-  palette.setColor(QPalette::HighlightedText, colour("HighlightText", 0xFFFFFF));
+  palette.setColor(QPalette::Text, colour(Part::kEditText));
+  palette.setColor(QPalette::Highlight, colour(Part::kHighlight));
+  palette.setColor(QPalette::HighlightedText, colour(Part::kHighlightText));
   palette.setColor(QPalette::ToolTipBase, window);
   palette.setColor(QPalette::ToolTipText, windowText);
   palette.setColor(QPalette::Light, button.lighter(150));

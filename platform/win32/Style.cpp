@@ -4,34 +4,30 @@
 namespace win32 {
 
 Palette PaletteOf(const controls::Style& style) {
-  const std::uint32_t window = style.Colour("Window", 0xF0F0F0).value;
-  const std::uint32_t windowText = style.Colour("WindowText", 0x000000).value;
-  const std::uint32_t button = style.Colour("Button", window).value;
-  const std::uint32_t buttonText = style.Colour("ButtonText", windowText).value;
-  const std::uint32_t edit = style.Colour("Edit", 0xFFFFFF).value;
-  const std::uint32_t border = style.Colour("Border", buttonText).value;
-  auto colour = [&style](const char* part, std::uint32_t fallback) { return FromRgb(style.Colour(part, fallback)); };
+  const controls::StylePalette parts = controls::PaletteOf(style);
+  auto colour = [&parts](controls::StylePart part) { return FromRgb(parts[part]); };
+  using Part = controls::StylePart;
   return Palette{
-      colour("Window", window),
-      colour("WindowText", windowText),
-      colour("Button", button),
-      colour("ButtonText", buttonText),
-      colour("ButtonHot", button),
-      colour("ButtonPressed", button),
-      colour("ButtonDisabled", button),
-      colour("ButtonDisabledText", buttonText),
-      colour("DefaultBorder", border),
-      colour("Edit", edit),
-      colour("EditText", windowText),
-      colour("Highlight", border),
-      colour("HighlightText", buttonText),
-      colour("Border", border),
-      colour("StatusBar", window),
+      .window = colour(Part::kWindow),
+      .windowText = colour(Part::kWindowText),
+      .button = colour(Part::kButton),
+      .buttonText = colour(Part::kButtonText),
+      .buttonHot = colour(Part::kButtonHot),
+      .buttonPressed = colour(Part::kButtonPressed),
+      .buttonDisabled = colour(Part::kButtonDisabled),
+      .buttonDisabledText = colour(Part::kButtonDisabledText),
+      .defaultBorder = colour(Part::kDefaultBorder),
+      .edit = colour(Part::kEdit),
+      .editText = colour(Part::kEditText),
+      .highlight = colour(Part::kHighlight),
+      .highlightText = colour(Part::kHighlightText),
+      .border = colour(Part::kBorder),
+      .statusBar = colour(Part::kStatusBar),
   };
 }
 
 void StyleColours::Apply(const controls::Style& style) {
-  palette_ = PaletteOf(style);
+  palette_ = win32::PaletteOf(style);
   windowBrush_.reset(CreateSolidBrush(palette_.window));
   editBrush_.reset(CreateSolidBrush(palette_.edit));
   applied_ = true;

@@ -21,8 +21,8 @@ inline COLORREF FromRgb(controls::RgbColour colour) {
 // The window description's colours are GDI's own order already.
 inline COLORREF FromBgr(controls::BgrColour colour) { return static_cast<COLORREF>(colour.value); }
 
-// The colour of every part. A style that leaves a part out gives it the
-// colour of the part it is a variant of, so the window stays of one piece.
+// The colour of every part in GDI's terms, one field a part of
+// controls::kStyleColours, in its order.
 struct Palette {
   COLORREF window;
   COLORREF windowText;
@@ -41,6 +41,7 @@ struct Palette {
   COLORREF statusBar;
 };
 
+// controls::PaletteOf's colours, as GDI takes them.
 Palette PaletteOf(const controls::Style& style);
 
 struct PartColours {

@@ -668,14 +668,14 @@ TEST(StylePalette, EachListedPartColoursItsOwnField) {
   controls::Style style{u"Parts", {}};
   for (std::size_t i = 0; i < kParts; ++i) {
     const auto rgb = 0x102030u + 0x010101u * static_cast<std::uint32_t>(i);
-    style.colours[controls::kStyleColours[i]] = controls::RgbColour{rgb};
+    style.colours[controls::kStyleColours[i].key] = controls::RgbColour{rgb};
   }
   const win32::Palette palette = win32::PaletteOf(style);
   std::array<COLORREF, kParts> fields{};
   std::memcpy(fields.data(), &palette, sizeof palette);
   for (std::size_t i = 0; i < kParts; ++i) {
-    EXPECT_EQ(Hex(fields[i]), Hex(win32::FromRgb(style.colours[controls::kStyleColours[i]])))
-        << controls::kStyleColours[i];
+    EXPECT_EQ(Hex(fields[i]), Hex(win32::FromRgb(style.colours[controls::kStyleColours[i].key])))
+        << controls::kStyleColours[i].key;
   }
 }
 
