@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/PowerActions.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "controls/Application.h"
@@ -10,23 +12,38 @@ namespace core {
 
 namespace {
 
-struct PowerAction {
+struct PowerActionEntry {
   std::int32_t code;
+  PowerAction action;
   const char16_t* parameters;  // the shutdown tool's arguments
   const char16_t* words;       // the action as the window names it
+  LinuxRoute linuxRoute;
 };
 
 // The one table of the actions: what the shutdown tool is handed for each,
-// and how the window names it when it did not happen.
-constexpr PowerAction kPowerActions[] = {
-    {kShutDown, u"-s -t 0", kActionShutDown},
-    {kLogOff, u"-l", kActionLogOff},
-    {kRestart, u"-r -t 0", kActionRestart},
-    {kAbortShutdown, u"-a", u"取消关机"},
+// how the window names it when it did not happen, and how Linux carries it
+// out ("--": a session's id is never read as an option).
+constexpr PowerActionEntry kPowerActions[] = {
+    {kShutDown, PowerAction::ShutDown, u"-s -t 0", kActionShutDown, {true, u"systemctl", {u"poweroff"}, false}},
+    {kLogOff, PowerAction::LogOff, u"-l", kActionLogOff, {true, u"loginctl", {u"terminate-session", u"--"}, true}},
+    {kRestart, PowerAction::Restart, u"-r -t 0", kActionRestart, {true, u"systemctl", {u"reboot"}, false}},
+    {kAbortShutdown, PowerAction::AbortShutdown, u"-a", u"取消关机", {false, u"shutdown", {u"-c"}, false}},
 };
 
-const PowerAction* Find(std::int32_t code) {
-  for (const PowerAction& action : kPowerActions) {
+constexpr bool EveryActionHasItsEntry() {
+  for (PowerAction action : {PowerAction::ShutDown, PowerAction::LogOff, PowerAction::Restart,
+                             PowerAction::AbortShutdown}) {
+    if (std::none_of(std::begin(kPowerActions), std::end(kPowerActions),
+                     [action](const PowerActionEntry& entry) { return entry.action == action; })) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryActionHasItsEntry());
+
+const PowerActionEntry* Find(std::int32_t code) {
+  for (const PowerActionEntry& action : kPowerActions) {
     if (action.code == code) return &action;
   }
   return nullptr;
@@ -48,20 +65,41 @@ void ShowUnfinished(const String& message) {
 }  // namespace
 
 std::optional<String> ShutdownParameters(std::int32_t code) {
-  const PowerAction* action = Find(code);
+  const PowerActionEntry* action = Find(code);
   if (action == nullptr) return std::nullopt;
   return String(action->parameters);
 }
 
 std::optional<std::int32_t> ActionCodeOf(const String& parameters) {
-  for (const PowerAction& action : kPowerActions) {
+  for (const PowerActionEntry& action : kPowerActions) {
     if (parameters == action.parameters) return action.code;
   }
   return std::nullopt;
 }
 
+bool IsShutdownTool(const String& file) {
+  const std::u16string_view tool = kShutdownTool;
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+  return file.size() == tool.size() && std::equal(file.begin(), file.end(), tool.begin(),
+                                                  [&lower](char16_t a, char16_t b) { return lower(a) == lower(b); });
+}
+
+std::optional<PowerAction> ShutdownToolAction(const String& file, const std::optional<String>& parameters) {
+  if (!IsShutdownTool(file)) return std::nullopt;
+  const std::optional<std::int32_t> code = ActionCodeOf(parameters.value_or(String()));
+  if (!code) return std::nullopt;
+  return Find(*code)->action;
+}
+
+const LinuxRoute& LinuxRouteOf(PowerAction action) {
+  for (const PowerActionEntry& entry : kPowerActions) {
+    if (entry.action == action) return entry.linuxRoute;
+  }
+  return kPowerActions[0].linuxRoute;  // not reached: every action has its entry
+}
+
 std::optional<String> UnfinishedMessage(std::int32_t code, const os::ProgramOutcome& outcome) {
-  const PowerAction* action = Find(code);
+  const PowerActionEntry* action = Find(code);
   if (action == nullptr) return std::nullopt;
   const String words = action->words;
   switch (outcome.kind) {

@@ -3,8 +3,10 @@
 // The power actions: an action code becomes one run of the system's shutdown
 // tool with the matching arguments. The window is never held up for its
 // result; when the action did not happen the user is told so in one box.
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "os/OperatingSystem.h"
 #include "text/Utf.h"
@@ -30,6 +32,31 @@ std::optional<String> ShutdownParameters(std::int32_t code);
 // The code whose arguments these are, or none: how a platform without the
 // tool tells which action it is asked for.
 std::optional<std::int32_t> ActionCodeOf(const String& parameters);
+
+// Whether a file names the shutdown tool; Windows finds it whatever the case
+// of its letters.
+bool IsShutdownTool(const String& file);
+
+// The actions, as a platform without the shutdown tool carries them out.
+enum class PowerAction { ShutDown, LogOff, Restart, AbortShutdown };
+
+// The action the shutdown tool is asked for, by the file and arguments handed
+// to the shell; none for another file or arguments outside the table.
+std::optional<PowerAction> ShutdownToolAction(const String& file, const std::optional<String>& parameters);
+
+// How the Linux build carries out an action: whether the desktop's session
+// manager is asked first (it asks every program of the session, so unsaved
+// work can be saved or the action cancelled), and the tool, looked up on
+// PATH, that acts where no session manager does, with its arguments (the
+// empty ones are not passed); the tool that logs off is handed the id of the
+// session it ends after them.
+struct LinuxRoute {
+  bool sessionManagerFirst;
+  std::u16string_view tool;
+  std::array<std::u16string_view, 2> arguments;
+  bool endsSession;
+};
+const LinuxRoute& LinuxRouteOf(PowerAction action);
 
 // What the box says when the action of a code did not happen, in the
 // window's words and the system's reason; none for a success or a code

@@ -162,7 +162,7 @@ os::PathRules QtOs::Paths() const { return {u'/', u"/", u".desktop"}; }
 std::intptr_t QtOs::ShellExecute(os::WindowHandle owner, const std::optional<os::String>& verb,
                                  const os::String& file, const std::optional<os::String>& parameters,
                                  const std::optional<os::String>& directory, int showCommand) {
-  if (PowerActionFor(file, parameters)) {
+  if (core::ShutdownToolAction(file, parameters)) {
     return ShellExecuteEx(owner, verb, file, parameters, directory, showCommand, nullptr);
   }
   std::optional<ToolCommand> command = ShellCommandFor(file);
@@ -183,7 +183,7 @@ os::ProgramOutcome Failed(const QString& reason) { return {os::ProgramOutcome::K
 std::intptr_t QtOs::ShellExecuteEx(os::WindowHandle, const std::optional<os::String>&, const os::String& file,
                                    const std::optional<os::String>& parameters, const std::optional<os::String>&,
                                    int, os::ProgramFinished finished) {
-  const std::optional<PowerAction> action = PowerActionFor(file, parameters);
+  const std::optional<PowerAction> action = core::ShutdownToolAction(file, parameters);
   if (!action) return kShellNoAssociation;
   if (!finished) finished = [](const os::ProgramOutcome&) {};
   const QDBusConnection bus = sessionBus ? sessionBus() : QDBusConnection::sessionBus();
@@ -220,16 +220,16 @@ std::intptr_t QtOs::ShellExecuteEx(os::WindowHandle, const std::optional<os::Str
 }
 
 void QtOs::RunFallback(PowerAction action, os::ProgramFinished finished) {
-  if (action != PowerAction::kLogOff) {
+  if (!core::LinuxRouteOf(action).endsSession) {
     RunTool(FallbackCommand(action, QString()), std::move(finished));
     return;
   }
-  LookUpLogOffSession([this, finished](const QString& session) {
+  LookUpLogOffSession([this, action, finished](const QString& session) {
     if (session.isEmpty()) {
       finished(Failed(QStringLiteral("找不到要注销的登录会话。")));
       return;
     }
-    RunTool(FallbackCommand(PowerAction::kLogOff, session), finished);
+    RunTool(FallbackCommand(action, session), finished);
   });
 }
 

@@ -111,7 +111,7 @@ SessionManagerRequest::SessionManagerRequest(QObject* parent, QDBusConnection bu
 }
 
 void SessionManagerRequest::Start() {
-  if (!bus_.isConnected() || action_ == PowerAction::kAbort) {
+  if (!bus_.isConnected() || !core::LinuxRouteOf(action_).sessionManagerFirst) {
     End({SessionAnswer::Kind::kAbsent, QString()});
     return;
   }
@@ -147,8 +147,8 @@ void SessionManagerRequest::TryNext() {
 
 void SessionManagerRequest::Call() {
   const Manager& manager = Managers()[static_cast<std::size_t>(manager_)];
-  const ManagerCall& call = action_ == PowerAction::kShutDown ? manager.shutDown
-                            : action_ == PowerAction::kRestart ? manager.restart
+  const ManagerCall& call = action_ == PowerAction::ShutDown ? manager.shutDown
+                            : action_ == PowerAction::Restart ? manager.restart
                                                                : manager.logOff;
   QDBusMessage message = QDBusMessage::createMethodCall(manager.service, manager.path, manager.interface, call.method);
   message.setArguments(call.arguments);

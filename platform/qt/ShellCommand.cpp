@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/ShellCommand.h"
 
-#include "core/PowerActions.h"
 #include "platform/qt/QtText.h"
 
 namespace qtplatform {
@@ -13,32 +12,17 @@ constexpr int kSessionIdLimit = 64;
 
 }  // namespace
 
-std::optional<PowerAction> PowerActionFor(const text::String& file, const std::optional<text::String>& parameters) {
-  // Windows finds "shutdown.exe" whatever its case.
-  if (ToQString(file).compare(QStringLiteral("shutdown.exe"), Qt::CaseInsensitive) != 0) return std::nullopt;
-  // The arguments are the action table's, which tells the action.
-  switch (core::ActionCodeOf(parameters.value_or(text::String())).value_or(-1)) {
-    case core::kShutDown: return PowerAction::kShutDown;
-    case core::kRestart: return PowerAction::kRestart;
-    case core::kLogOff: return PowerAction::kLogOff;
-    case core::kAbortShutdown: return PowerAction::kAbort;
-    default: return std::nullopt;
-  }
-}
-
 ToolCommand FallbackCommand(PowerAction action, const QString& session) {
-  switch (action) {
-    case PowerAction::kShutDown:
-      return {QStringLiteral("systemctl"), {QStringLiteral("poweroff")}};
-    case PowerAction::kRestart:
-      return {QStringLiteral("systemctl"), {QStringLiteral("reboot")}};
-    case PowerAction::kLogOff:
-      // "--": an id is never read as an option.
-      return {QStringLiteral("loginctl"), {QStringLiteral("terminate-session"), QStringLiteral("--"), session}};
-    case PowerAction::kAbort:
-      return {QStringLiteral("shutdown"), {QStringLiteral("-c")}};
+  const core::LinuxRoute& route = core::LinuxRouteOf(action);
+  auto text = [](std::u16string_view word) {
+    return QStringView(word.data(), static_cast<qsizetype>(word.size())).toString();
+  };
+  ToolCommand command{text(route.tool), {}};
+  for (std::u16string_view argument : route.arguments) {
+    if (!argument.empty()) command.arguments << text(argument);
   }
-  return {};
+  if (route.endsSession) command.arguments << session;
+  return command;
 }
 
 bool IsSessionId(const QString& text) {

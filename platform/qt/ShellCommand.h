@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What a ShellExecute call becomes on a Linux desktop: the Windows shutdown
-// tool's actions go to the desktop's session manager or, where there is
-// none, to systemd's tools; a web address goes to the desktop's opener.
+// tool's actions take their Linux route (core::LinuxRouteOf); a web address
+// goes to the desktop's opener.
 // Anything else has no equivalent here.
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "core/PowerActions.h"
 #include "text/Utf.h"
 
 namespace qtplatform {
@@ -18,14 +19,11 @@ struct ToolCommand {
   bool operator==(const ToolCommand&) const = default;
 };
 
-enum class PowerAction { kShutDown, kRestart, kLogOff, kAbort };
+using core::PowerAction;
 
-// The power action the shutdown tool is asked for, by its arguments; none
-// for another file or arguments outside the table.
-std::optional<PowerAction> PowerActionFor(const text::String& file, const std::optional<text::String>& parameters);
-
-// The tool that carries out an action where no session manager does:
-// session is the login session that logging off ends (a checked id).
+// The tool that carries out an action where no session manager does, by the
+// action's Linux route: session is the login session that logging off ends
+// (a checked id).
 ToolCommand FallbackCommand(PowerAction action, const QString& session);
 
 // Whether text looks like a login session's id as logind gives them:

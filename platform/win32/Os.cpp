@@ -4,10 +4,10 @@
 #include "platform/win32/Os.h"
 
 #include <cstring>
-#include <cwctype>
 #include <random>
 #include <vector>
 
+#include "core/PowerActions.h"
 #include "platform/win32/DesktopShell.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/MessageBox.h"
@@ -32,14 +32,6 @@ const wchar_t* OrNull(const std::optional<std::wstring>& text) { return text ? t
 std::optional<std::wstring> WideOrNone(const std::optional<os::String>& text) {
   if (!text) return std::nullopt;
   return Wide(*text);
-}
-
-bool EqualsIgnoringCase(const os::String& a, const wchar_t* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i] != 0; ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
-  }
-  return i == a.size() && b[i] == 0;
 }
 
 // A link planted at the shortcut's name (a symbolic link, a junction, any
@@ -212,7 +204,7 @@ std::optional<DWORD> TargetAttributes(const os::String& path) {
 }  // namespace
 
 os::String ResolveShellFile(const os::String& file) {
-  if (!EqualsIgnoringCase(file, L"shutdown.exe")) return file;
+  if (!core::IsShutdownTool(file)) return file;
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
     UINT length = GetSystemDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));

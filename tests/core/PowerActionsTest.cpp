@@ -37,6 +37,33 @@ TEST_F(PowerActions, TheArgumentsTellTheirActionBack) {
   }
 }
 
+// What a platform without the tool is asked for: the tool by its name in any
+// case of its letters, with arguments of the table, and nothing else.
+TEST(ShutdownToolAction, IsTheToolsActionOnlyForTheToolAndTheTablesArguments) {
+  using core::PowerAction;
+  struct Case {
+    const char16_t* file;
+    std::optional<text::String> parameters;
+    std::optional<PowerAction> action;
+  };
+  const Case cases[] = {
+      {u"shutdown.exe", u"-s -t 0", PowerAction::ShutDown},
+      {u"shutdown.exe", u"-l", PowerAction::LogOff},
+      {u"Shutdown.EXE", u"-r -t 0", PowerAction::Restart},
+      {u"SHUTDOWN.EXE", u"-a", PowerAction::AbortShutdown},
+      {u"shutdown.exe", std::nullopt, std::nullopt},
+      {u"shutdown.exe", u"-s", std::nullopt},
+      {u"shutdown", u"-s -t 0", std::nullopt},
+      {u"shutdown.exe ", u"-s -t 0", std::nullopt},
+      {u"C:\\Windows\\System32\\shutdown.exe", u"-s -t 0", std::nullopt},
+      {u"https://example.com/", u"-s -t 0", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(core::ShutdownToolAction(c.file, c.parameters), c.action)
+        << text::ToUtf8(c.file) << " " << text::ToUtf8(c.parameters.value_or(u"(none)"));
+  }
+}
+
 TEST_F(PowerActions, AFailedLaunchFinishesTheCountdownAndSaysSo) {
   System().shellExecuteResult = 2;  // file not found
   StartCountdown(u"0", u"0", u"0");
