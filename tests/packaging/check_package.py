@@ -6,6 +6,7 @@ usage: check_package.py validate-desktop ROOT
        check_package.py contents ROOT DEB SITE VERSION
 """
 import configparser
+import os
 import gzip
 import re
 import struct
@@ -93,7 +94,16 @@ def contents(root, deb, site, version):
         page = manual_text(manual.read())
     check("loginctl show-user UID -p Display --value" in page,
           "the manual page names the log-off session lookup the README describes")
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md"),
+              encoding="utf-8") as readme_file:
+        readme = " ".join(readme_file.read().replace("`", "").split())
+    for route in ["org.gnome.SessionManager", "org.kde.ksmserver", "org.xfce.SessionManager", "org.lxqt.session",
+                  "RequestShutdown()", "logout(0, 2, 2)", "Logout(false, true)", "powerOff()",
+                  "systemctl poweroff", "systemctl reboot", "loginctl terminate-session -- ID", "shutdown -c"]:
+        check(route in page and route in readme, f"the manual page and the README both name {route!r}")
     diagnostics = page.partition(" DIAGNOSTICS ")[2]
+    check("one box" in diagnostics and "90 seconds" in diagnostics,
+          "the manual page says that an action that did not happen is told in the window")
     check("No session to log off" in diagnostics and "No notification area" in diagnostics,
           "the manual page says what happens with no session found and with no notification area")
     with gzip.open(f"{doc}/changelog.gz", "rt") as changelog:
