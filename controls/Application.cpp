@@ -3,9 +3,9 @@
 
 #include <cctype>
 
-controls::Application* Application = nullptr;
-
 namespace controls {
+
+Application* TheApplication = nullptr;
 
 Application::Application(Platform& platform)
     : platform_(platform), system_(platform.Os()), peer_(platform.CreateApplicationPeer(*this)) {}

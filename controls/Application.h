@@ -78,7 +78,8 @@ class Application {
   bool dispatching_ = false;
 };
 
-}  // namespace controls
+// The one application object of the running program: set by the main block
+// while the program runs, null before and after.
+extern Application* TheApplication;
 
-// The one application object of the running program.
-extern controls::Application* Application;
+}  // namespace controls

@@ -41,7 +41,7 @@ void StartOrStopCountdown(CountdownControls& controls) {
 
 bool CountdownHasRunOut() { return CountHours <= 0 && CountMinutes <= 0 && CountSeconds <= 0; }
 
-void TickCountdown(CountdownControls& controls) {
+void TickCountdown(CountdownControls& controls, os::WindowHandle owner) {
   if (!CountdownHasRunOut()) {
     CountSeconds = Decrement(CountSeconds);
     if (CountSeconds <= 0 && (CountMinutes > 0 || CountHours > 0)) {
@@ -59,9 +59,9 @@ void TickCountdown(CountdownControls& controls) {
   controls.SetStartButtonCaption(kCaptionFinished);
   controls.SetDisplayCaption(kDisplayZero);
   // Three separate tests, each reading the list again.
-  if (controls.ActionText() == kActionShutDown) RunShutdownCommand(kShutDown);
-  if (controls.ActionText() == kActionLogOff) RunShutdownCommand(kLogOff);
-  if (controls.ActionText() == kActionRestart) RunShutdownCommand(kRestart);
+  if (controls.ActionText() == kActionShutDown) RunShutdownCommand(kShutDown, owner);
+  if (controls.ActionText() == kActionLogOff) RunShutdownCommand(kLogOff, owner);
+  if (controls.ActionText() == kActionRestart) RunShutdownCommand(kRestart, owner);
 }
 
 String FormatRemaining(std::int32_t hours, std::int32_t minutes, std::int32_t seconds) {

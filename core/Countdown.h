@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/CountdownControls.h"
+#include "os/OperatingSystem.h"
 
 namespace core {
 
@@ -30,8 +31,9 @@ void StartOrStopCountdown(CountdownControls& controls);
 bool CountdownHasRunOut();
 
 // One tick: counts down while time is left; otherwise stops the timer, shows
-// "00:00:00" and launches the action whose text the list shows.
-void TickCountdown(CountdownControls& controls);
+// "00:00:00" and launches the action whose text the list shows, owned by
+// `owner` (the application's own window).
+void TickCountdown(CountdownControls& controls, os::WindowHandle owner);
 
 // "%.2d:%.2d:%.2d" of hours, minutes and seconds.
 String FormatRemaining(std::int32_t hours, std::int32_t minutes, std::int32_t seconds);

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include "controls/Application.h"
 #include "os/System.h"
 
 namespace core {
@@ -54,13 +53,8 @@ String Decimal(std::intptr_t value) {
   return String(digits.begin(), digits.end());
 }
 
-void ShowUnfinished(const String& message) {
-  if (::Application != nullptr) {
-    ::Application->ShowErrorBox(message);
-  } else {
-    os::System().ShowErrorBox(os::kNoWindow, String(u"Velmora"), message);
-  }
-}
+// The title of the program's error boxes.
+constexpr char16_t kBoxTitle[] = u"Velmora";
 
 }  // namespace
 
@@ -119,14 +113,15 @@ String LaunchFailureReason(std::intptr_t instance) {
   return String(u"无法启动 ") + kShutdownTool + u"（错误 " + Decimal(instance) + u"）";
 }
 
-void RunShutdownCommand(std::int32_t code) {
+void RunShutdownCommand(std::int32_t code, os::WindowHandle owner) {
   std::optional<String> parameters = ShutdownParameters(code);
   if (!parameters) return;
-  os::WindowHandle owner = ::Application != nullptr ? ::Application->Handle() : os::kNoWindow;
   // The outcome arrives later, when the window may be doing anything else;
   // only a failure is told, in one box, and the button stays as it is.
-  auto report = [code](const os::ProgramOutcome& outcome) {
-    if (std::optional<String> message = UnfinishedMessage(code, outcome)) ShowUnfinished(*message);
+  auto report = [code, owner](const os::ProgramOutcome& outcome) {
+    if (std::optional<String> message = UnfinishedMessage(code, outcome)) {
+      os::System().ShowErrorBox(owner, String(kBoxTitle), *message);
+    }
   };
   const std::intptr_t instance = os::System().ShellExecuteEx(owner, String(u"open"), kShutdownTool, parameters,
                                                              std::nullopt, os::kSwShowNormal, report);

@@ -67,9 +67,9 @@ std::optional<String> UnfinishedMessage(std::int32_t code, const os::ProgramOutc
 String LaunchFailureReason(std::intptr_t instance);
 
 // Asks the shell to open the shutdown tool with the code's arguments, owned by
-// the application's own window, and reports in the application's error box an
-// action that was refused, failed, cancelled or not answered; does nothing for
-// any other code.
-void RunShutdownCommand(std::int32_t code);
+// `owner` (the application's own window), and reports in an error box owned by
+// it an action that was refused, failed, cancelled or not answered; does
+// nothing for any other code.
+void RunShutdownCommand(std::int32_t code, os::WindowHandle owner);
 
 }  // namespace core

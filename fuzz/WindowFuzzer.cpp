@@ -60,7 +60,7 @@ class WindowSession {
   // happened after the last event, and nothing is left for the next program.
   void CheckEnded() {
     if (!platform_.System().Calls().empty()) Fail("an operating-system call after the window closed");
-    if (Form1 != nullptr || ::Application != nullptr || !ProgramName.empty() || !ProgramId.empty()) {
+    if (Form1 != nullptr || controls::TheApplication != nullptr || !ProgramName.empty() || !ProgramId.empty()) {
       Fail("the program's globals outlive the program");
     }
   }

@@ -8,7 +8,7 @@ namespace shell {
 
 void HideApplicationWindow() {
   os::OperatingSystem& system = os::System();
-  os::WindowHandle window = ::Application->Handle();
+  os::WindowHandle window = controls::TheApplication->Handle();
   system.ShowWindow(window, os::kSwHide);
   std::int32_t style = system.GetWindowLong(window, os::kGwlExStyle);
   system.SetWindowLong(window, os::kGwlExStyle, style | os::kWsExToolWindow);

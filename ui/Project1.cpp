@@ -13,7 +13,7 @@ constexpr char16_t kTitle[] = u"Velmora";
 }  // namespace
 
 void StartProgram(controls::Application& application) {
-  ::Application = &application;
+  controls::TheApplication = &application;
   application.Initialize();
   application.SetMainFormOnTaskBar(true);
   application.SetTitle(kTitle);
@@ -26,7 +26,7 @@ void EndProgram(controls::Application& application) {
   Form1 = nullptr;
   ProgramName.clear();
   ProgramId.clear();
-  ::Application = nullptr;
+  controls::TheApplication = nullptr;
 }
 
 int Project1(controls::Platform& platform) {

@@ -252,7 +252,7 @@ void TForm1::Timer1Timer() {
   // A tick that launches is said first, unless the tick before said it with
   // the same action (a countdown from nothing has no tick before).
   if (core::CountdownHasRunOut() && endAnnounced_ != ComboBox1->Text()) AnnounceEnd();
-  core::TickCountdown(*countdown_);
+  core::TickCountdown(*countdown_, App().Handle());
   AnnounceTick();
   DescribeRemainingTime();
 }

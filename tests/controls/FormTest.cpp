@@ -202,7 +202,7 @@ std::optional<std::string> RefusalOf(const std::string& description) {
   headless::HeadlessPlatform platform;
   platform.OverrideResource(u"RCDATA", u"TFORM1", description);
   controls::Application application(platform);
-  ::Application = &application;
+  controls::TheApplication = &application;
   std::optional<std::string> refusal;
   try {
     application.CreateForm(Form1);
@@ -210,7 +210,7 @@ std::optional<std::string> RefusalOf(const std::string& description) {
     refusal = error.what();
   }
   application.DestroyForms();
-  ::Application = nullptr;
+  controls::TheApplication = nullptr;
   Form1 = nullptr;
   return refusal;
 }
@@ -317,7 +317,7 @@ TEST(FormLoader, RefusesASelectionOutsideTheList) {
     description.replace(description.find(designedLine), designedLine.size(), "ItemIndex = " + index);
     platform.OverrideResource(u"RCDATA", u"TFORM1", description);
     controls::Application application(platform);
-    ::Application = &application;
+    controls::TheApplication = &application;
     try {
       application.CreateForm(Form1);
       EXPECT_EQ(index, "-1") << "accepted ItemIndex " << index;
@@ -327,7 +327,7 @@ TEST(FormLoader, RefusesASelectionOutsideTheList) {
       EXPECT_NE(std::string(error.what()).find("ItemIndex " + index), std::string::npos) << error.what();
     }
     application.DestroyForms();
-    ::Application = nullptr;
+    controls::TheApplication = nullptr;
     Form1 = nullptr;
   }
 }

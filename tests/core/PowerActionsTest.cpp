@@ -14,7 +14,7 @@ TEST_F(PowerActions, EachCodeOpensTheShutdownToolOnceOwnedByTheApplicationWindow
   };
   for (Case c : {Case{0, "\"-s -t 0\""}, Case{1, "\"-l\""}, Case{2, "\"-r -t 0\""}, Case{3, "\"-a\""}}) {
     System().ClearCalls();
-    core::RunShutdownCommand(c.code);
+    core::RunShutdownCommand(c.code, application->Handle());
     // Never through the desktop user's shell, which is there: the tool must run elevated.
     ASSERT_EQ(CallLines().size(), 1u);
     EXPECT_EQ(CallLines()[0], std::string("os ShellExecuteExW owner=application verb=\"open\" file=\"shutdown.exe\" "
@@ -24,7 +24,7 @@ TEST_F(PowerActions, EachCodeOpensTheShutdownToolOnceOwnedByTheApplicationWindow
 }
 
 TEST_F(PowerActions, CodesOutsideTheTableDoNothing) {
-  for (int code : {4, -1, 100, std::numeric_limits<int>::min()}) core::RunShutdownCommand(code);
+  for (int code : {4, -1, 100, std::numeric_limits<int>::min()}) core::RunShutdownCommand(code, application->Handle());
   EXPECT_TRUE(System().Calls().empty());
 }
 

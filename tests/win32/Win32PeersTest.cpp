@@ -271,7 +271,7 @@ TEST_F(Win32Window, EnterPressesTheFocusedButtonElseTheDefaultOneInSight) {
 }
 
 TEST_F(Win32Window, HidingTheApplicationWindowMakesItAHiddenToolWindow) {
-  HWND applicationWindow = reinterpret_cast<HWND>(::Application->Handle());
+  HWND applicationWindow = reinterpret_cast<HWND>(controls::TheApplication->Handle());
   ASSERT_NE(applicationWindow, Form());
   shell::HideApplicationWindow();
   EXPECT_FALSE(IsWindowVisible(applicationWindow));
