@@ -34,22 +34,20 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-sys.path.insert(0, os.path.join(ROOT, "tests", "qt"))
-from desktop_e2e import TOOLS, Desktop, fake_tools  # noqa: E402  (the desktop tests' display, cookie, tray host and fakes)
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+from support.desktop import CONTROLS, Desktop  # noqa: E402  (the desktop tests' display, cookie and tray host)
+from support.velmora_test import POWER_TOOLS, TITLE, TOOLS, fake_tools  # noqa: E402
 
 import Xlib.threaded  # noqa: E402,F401  (the events are read in a thread of their own)
 from Xlib import X, display as xdisplay  # noqa: E402
 from Xlib.ext import composite, damage  # noqa: E402
 
-TITLE = "Velmora1.0.20140808"
-POWER_TOOLS = ["systemctl", "loginctl", "shutdown"]
-# Where the remaining time sits in the Linux window (the pages start at
-# (4, 27) inside the page control, the label at (43, 71) on the page), and
-# where the hours field and the start button are.
-QT_DISPLAY = (47, 98, 222, 42)
-QT_HOURS = (4 + 60 + 14, 27 + 34 + 10)
-QT_START = (4 + 60 + 99, 27 + 154 + 19)
-QT_BUTTON = (4 + 60, 27 + 154, 199, 39)
+# Where the remaining time sits in the Linux window, and where the hours
+# field and the start button are clicked.
+QT_DISPLAY = tuple(CONTROLS["Label1"])
+QT_HOURS = CONTROLS["SpinEdit1"].in_text()
+QT_START = CONTROLS["Button1"].centre()
+QT_BUTTON = tuple(CONTROLS["Button1"])
 
 
 def log(*words):
@@ -451,8 +449,10 @@ def floor_places(running):
     hours, start = rects["hours"], rects["start"]
     # The same points of the field and the button as in the program's window.
     return {"display": rects["display"], "button": start,
-            "hours": (hours[0] + QT_HOURS[0] - 4 - 60, hours[1] + QT_HOURS[1] - 27 - 34),
-            "start": (start[0] + QT_START[0] - 4 - 60, start[1] + QT_START[1] - 27 - 154)}
+            "hours": (hours[0] + QT_HOURS[0] - CONTROLS["SpinEdit1"].left,
+                      hours[1] + QT_HOURS[1] - CONTROLS["SpinEdit1"].top),
+            "start": (start[0] + QT_START[0] - CONTROLS["Button1"].left,
+                      start[1] + QT_START[1] - CONTROLS["Button1"].top)}
 
 
 def start_linux_countdown(desktop, running, hours=QT_HOURS, start=QT_START):

@@ -8,22 +8,18 @@ usage: check_package.py validate-desktop ROOT
 import configparser
 import os
 import gzip
+import os
 import re
 import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-failures = []
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support.velmora_test import check, finish  # noqa: E402
+
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
 
 
 def validate_desktop(root):
@@ -154,9 +150,7 @@ def main():
         contents(*sys.argv[2:6])
     else:
         sys.exit(__doc__)
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        sys.exit(1)
+    sys.exit(finish())
 
 
 if __name__ == "__main__":

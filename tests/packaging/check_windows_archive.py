@@ -12,16 +12,11 @@ import subprocess
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support.velmora_test import check, finish  # noqa: E402
+
 FOLDER, VERSION, OBJDUMP = sys.argv[1:4]
 NAME = f"velmora-{VERSION}-windows-x64"
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
 
 
 def pe_time_stamp(data):
@@ -60,5 +55,4 @@ with open(archive_path, "rb") as archive_file:
 check(sums == {NAME + ".zip": archive_sum, "Velmora.exe": hashlib.sha256(exe).hexdigest()},
       "SHA256SUMS holds the archive's and Velmora.exe's checksums")
 
-if failures:
-    sys.exit(f"{len(failures)} check(s) failed")
+sys.exit(finish())

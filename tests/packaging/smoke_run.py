@@ -19,22 +19,15 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from virtual_display import start_xvfb  # noqa: E402
-
 from Xlib import X, display, protocol
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support.velmora_test import (POWER_TOOLS, TITLE, check, failures, fake_tools, finish,  # noqa: E402
+                                  read_lines, stop_all)
+from support.virtual_display import start_xvfb  # noqa: E402
 
 ROOT = os.path.abspath(sys.argv[1])
 PROGRAM = os.path.join(ROOT, "usr/bin/velmora")
-TITLE = "Velmora1.0.20140808"
-TOOLS = ["systemctl", "loginctl", "shutdown", "xdg-open", "gio"]
-POWER_TOOLS = ["systemctl", "loginctl", "shutdown"]
-
-
-def start_display(processes):
-    xvfb, display = start_xvfb(["-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"])
-    processes.append(xvfb)
-    return display
 
 
 def find_window(connection, title):
@@ -66,22 +59,17 @@ def close_window(connection, window):
 def main():
     work = tempfile.mkdtemp(prefix="velmora-smoke-")
     processes = []
-    ok = True
     try:
         home = os.path.join(work, "home")
         fake_bin = os.path.join(work, "fake-bin")
         runtime = os.path.join(work, "runtime")
         log = os.path.join(work, "tools.log")
         os.makedirs(os.path.join(home, "Desktop"))
-        os.makedirs(fake_bin)
         os.makedirs(runtime, mode=0o700)
-        for tool in TOOLS:
-            path = os.path.join(fake_bin, tool)
-            with open(path, "w") as script:
-                script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{log}'\n")
-            os.chmod(path, 0o755)
+        fake_tools(fake_bin, log)
 
-        screen = start_display(processes)
+        xvfb, screen = start_xvfb(["-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"])
+        processes.append(xvfb)
         env = {"DISPLAY": screen, "HOME": home, "PATH": fake_bin + ":/usr/bin:/bin",
                "XDG_RUNTIME_DIR": runtime, "XDG_SESSION_ID": "smoke", "QT_QPA_PLATFORM": "xcb",
                "LANG": "C.UTF-8"}
@@ -95,10 +83,9 @@ def main():
             window = find_window(connection, TITLE)
             if window is None:
                 time.sleep(0.1)
-        if window is None:
-            print(f"FAIL the window '{TITLE}' did not appear (program status {program.poll()})")
-            return False
-        print(f"ok   the installed program's window '{TITLE}' is mapped")
+        if not check(window is not None, f"the installed program's window '{TITLE}' is mapped "
+                                         f"(program status {program.poll()})"):
+            return finish()
 
         entry = os.path.join(home, "Desktop", "Velmora.desktop")
         deadline = time.monotonic() + 10
@@ -108,43 +95,26 @@ def main():
             with open(entry, encoding="utf-8") as text:
                 lines = text.read().splitlines()
             # The installed program finds its icon in the theme beside it.
-            ok &= report("Icon=velmora" in lines and any(line.startswith("Exec=") and PROGRAM in line
-                                                         for line in lines),
-                         "the desktop entry starts the installed program, with the theme's icon")
+            check("Icon=velmora" in lines and any(line.startswith("Exec=") and PROGRAM in line for line in lines),
+                  "the desktop entry starts the installed program, with the theme's icon")
         else:
-            ok &= report(False, "the program wrote its desktop entry into the desktop folder")
+            check(False, "the program wrote its desktop entry into the desktop folder")
 
         close_window(connection, window)
         try:
             status = program.wait(15)
         except subprocess.TimeoutExpired:
             status = None
-        ok &= report(status == 0, f"closing the window ends the program with status 0 (got {status})")
+        check(status == 0, f"closing the window ends the program with status 0 (got {status})")
 
-        used = open(log).read().split("\n") if os.path.exists(log) else []
-        ok &= report(not any(line.split(" ")[0] in POWER_TOOLS for line in used if line),
-                     "no power tool was started")
-        if not ok:
+        check(not any(line.split(" ")[0] in POWER_TOOLS for line in read_lines(log)), "no power tool was started")
+        if failures:
             print(program.stdout.read().decode(errors="replace") if program.poll() is not None else "")
-        return ok
+        return finish()
     finally:
-        # Politely: a killed Xvfb leaves its lock and socket behind, which
-        # the next servers of other tests race for.
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop_all(processes)
         shutil.rmtree(work, ignore_errors=True)
 
 
-def report(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    return condition
-
-
 if __name__ == "__main__":
-    sys.exit(0 if main() else 1)
+    sys.exit(main())

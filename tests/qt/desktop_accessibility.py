@@ -14,123 +14,16 @@ holds nothing but recording fakes.
 usage: desktop_accessibility.py PROGRAM
 """
 import os
-import select
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from virtual_display import start_xvfb  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support.desktop import AccessibleSession  # noqa: E402
+from support.velmora_test import TITLE, accessible_application, check, finish, read_lines, wait_for  # noqa: E402
 
-from desktop_e2e import fake_tools  # noqa: E402
-
-PROGRAM = os.path.abspath(sys.argv[1])
-TITLE = "Velmora1.0.20140808"
 VERSION = "1.0.20140808"
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-
-failures = []
-START = time.monotonic()
-
-
-def check(condition, what):
-    print(f"{time.monotonic() - START:6.1f}s " + ("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
-
-def wait_for(condition, timeout, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(interval)
-
-
-def read_line_from(process_fd_reader, timeout, what):
-    """The first line a child writes to the pipe it was given."""
-    ready, _, _ = select.select([process_fd_reader], [], [], timeout)
-    if not ready:
-        raise RuntimeError(what + " did not start")
-    line = os.read(process_fd_reader, 4096).decode().strip()
-    os.close(process_fd_reader)
-    return line
-
-
-class Session:
-    """A virtual display, a private session bus and the accessibility bus on
-    it; everything started here is stopped again on close, also after a
-    failure."""
-
-    def __init__(self, workdir):
-        self.processes = []
-        self.workdir = workdir
-        runtime = os.path.join(workdir, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        home = os.path.join(workdir, "home")
-        os.makedirs(os.path.join(home, "Desktop"))
-
-        display = self.start_display()
-
-        read_end, write_end = os.pipe()
-        self.start(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
-                   pass_fds=[write_end])
-        os.close(write_end)
-        bus = read_line_from(read_end, 20, "the session bus")
-
-        self.env = {"DISPLAY": display, "DBUS_SESSION_BUS_ADDRESS": bus, "HOME": home,
-                    "XDG_RUNTIME_DIR": runtime, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
-        # The accessibility bus, now rather than on the first request, and
-        # with accessibility switched on as a screen reader would.
-        self.start([BUS_LAUNCHER, "--launch-immediately", "--a11y=1"], env=self.env)
-
-    def start_display(self):
-        """A display of its own."""
-        xvfb, display = start_xvfb(["-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp", "-noreset"])
-        self.processes.append(xvfb)
-        return display
-
-    def start(self, arguments, **options):
-        process = subprocess.Popen(arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)
-        self.processes.append(process)
-        return process
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-
-    def run(self, *arguments):
-        subprocess.run(list(arguments), env=self.env, check=True, capture_output=True, timeout=20)
-
-    def start_program(self, answers=None):
-        """The program, with the fake tools first on PATH (answering as
-        fake_tools' answers say)."""
-        log = os.path.join(self.workdir, "tools.log")
-        bin_dir = os.path.join(self.workdir, "fake-bin")
-        fake_tools(bin_dir, log, answers)
-        env = dict(self.env, PATH=bin_dir, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.program_log = os.path.join(self.workdir, "program.log")
-        with open(self.program_log, "wb") as log:
-            process = subprocess.Popen([PROGRAM], env=env, stdout=log, stderr=log)
-        self.processes.append(process)
-        return process
-
-    def explain(self, program):
-        """What the desktop knew when the window never came."""
-        with open(self.program_log, errors="replace") as log:
-            output = log.read()[-2000:]
-        alive = ["running" if p.poll() is None else f"ended ({p.returncode})" for p in self.processes]
-        return f"display {self.env['DISPLAY']}; processes: {alive}; the program said:\n{output}"
 
 
 class Node:
@@ -191,15 +84,7 @@ def read_tree(session):
     import pyatspi
     from gi.repository import GLib
 
-    def application():
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            child = desktop.getChildAtIndex(i)
-            if child is not None and any(child.getChildAtIndex(j).name == TITLE for j in range(child.childCount)):
-                return child
-        return None
-
-    app = wait_for(application, 20, interval=0.2)
+    app = wait_for(lambda: accessible_application(pyatspi), 20, interval=0.2)
     if not check(app is not None, "the program's window is on the accessibility bus"):
         return False
     tree = Node(pyatspi, app)
@@ -303,22 +188,18 @@ def main():
     workdir = tempfile.mkdtemp(prefix="velmora-a11y-")
     session = None
     try:
-        session = Session(workdir)
+        session = AccessibleSession(workdir, os.path.abspath(sys.argv[1]))
         program = session.start_program()
         if not read_tree(session):
             print(session.explain(program), flush=True)
         check(program.poll() is None, "the program is still running")
-        log = os.path.join(workdir, "tools.log")
-        launched = open(log).read().splitlines() if os.path.exists(log) else []
+        launched = read_lines(os.path.join(workdir, "tools.log"))
         check(not [line for line in launched if not line.startswith("gio ")], f"no power tool was started ({launched})")
     finally:
         if session is not None:
             session.close()
         shutil.rmtree(workdir, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    return 0
+    return finish()
 
 
 if __name__ == "__main__":

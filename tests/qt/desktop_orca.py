@@ -34,71 +34,28 @@ import tempfile
 import threading
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-from desktop_accessibility import Session  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support.desktop import CONTROLS, AccessibleSession, start_tray  # noqa: E402
+from support.velmora_test import (SKIP, START, TITLE, check, cover_power_helpers, finish,  # noqa: E402
+                                  rerun_in_namespaces)
 
-PROGRAM = os.path.abspath(sys.argv[1])
-TITLE = "Velmora1.0.20140808"
-ISOLATED = "VELMORA_ORCA_ISOLATED"
-SKIP = 77
-# Every program on this machine that could end the session or power it off;
-# in the test's mount namespace each is a recorder.
-POWER_HELPERS = ["/usr/bin/systemctl", "/usr/bin/loginctl", "/usr/sbin/shutdown", "/usr/sbin/poweroff",
-                 "/usr/sbin/reboot", "/usr/sbin/halt", "/usr/bin/pkexec", "/usr/bin/xfce4-session-logout",
-                 "/usr/lib/x86_64-linux-gnu/xfce4/session/xfsm-shutdown-helper"]
-# Where the controls sit in the window at 96 pixels per inch (the pages start
-# at (4, 27) inside the page control).
-SPIN_EDIT1 = (4 + 60 + 14, 27 + 34 + 10)
 REFUSAL = "Call to Reboot failed: Interactive authentication required."
-
-failures = []
-START = time.monotonic()
-
-
-def check(condition, what):
-    print(f"{time.monotonic() - START:6.1f}s " + ("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
 
 
 def isolate():
     """Runs this script again in new mount and process namespaces, with the
     power helpers covered; returns its status. None: it ran already inside."""
-    if os.environ.get(ISOLATED):
-        # Tells the outer run that the namespaces were made.
-        open(os.environ[ISOLATED], "w").close()
-        return None
     namespaces = ["--mount", "--pid", "--fork", "--mount-proc"]
     if os.geteuid() != 0:
         namespaces = ["--user", "--map-root-user"] + namespaces
-    with tempfile.TemporaryDirectory(prefix="velmora-orca-start-") as marks:
-        started = os.path.join(marks, "started")
-        try:
-            status = subprocess.run(["unshare", *namespaces, sys.executable, *sys.argv],
-                                    env=dict(os.environ, **{ISOLATED: started})).returncode
-        except OSError as error:
-            status = None
-            print(f"unshare: {error}", flush=True)
-        if not os.path.exists(started):
-            print("no private namespaces could be made here (unshare refused): skipped, as Orca must not run "
-                  "beside the machine's own processes", flush=True)
-            return SKIP
-    return status
-
-
-def cover_power_helpers(workdir):
-    """Binds a recorder over each power helper there is; returns its log."""
-    log = os.path.join(workdir, "power-helpers.log")
-    recorder = os.path.join(workdir, "power-helper")
-    with open(recorder, "w") as script:
-        script.write(f"#!/bin/sh\nprintf '%s\\n' \"$0 $*\" >> '{log}'\nexit 1\n")
-    os.chmod(recorder, 0o755)
-    for helper in POWER_HELPERS:
-        if os.path.exists(helper):
-            subprocess.run(["mount", "--bind", recorder, helper], check=True)
-    return log
+    rerun = rerun_in_namespaces(namespaces)
+    if rerun.inside:
+        return None
+    if not rerun.made:
+        print("no private namespaces could be made here (unshare refused): skipped, as Orca must not run "
+              "beside the machine's own processes", flush=True)
+        return SKIP
+    return rerun.status
 
 
 class Orca:
@@ -185,22 +142,18 @@ def window_origin(session):
     return (int(position.group(1)), int(position.group(2))) if position else None
 
 
-def start_tray(session):
+def tray_started(session, workdir):
     """trayer as the notification area, so that hiding hides the window."""
-    tray = session.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32",
-                          "--SetDockType", "false", "--SetPartialStrut", "false"], env=session.env)
-    deadline = time.monotonic() + 45
-    while time.monotonic() < deadline and tray.poll() is None:
-        found = subprocess.run(["xdotool", "search", "--name", "^panel$"], env=session.env, capture_output=True,
-                               text=True, timeout=10).stdout.split()
-        if found:
-            return True
-        time.sleep(0.1)
-    return False
+    try:
+        start_tray(session.env, session.processes, os.path.join(workdir, "trayer.log"))
+    except RuntimeError as error:
+        print(error, flush=True)
+        return False
+    return True
 
 
 def run(session, workdir, helpers_log):
-    if not check(start_tray(session), "trayer runs as the notification area"):
+    if not check(tray_started(session, workdir), "trayer runs as the notification area"):
         return
     # The first restart is done; the next is refused, as polkit refuses.
     refused_after = os.path.join(workdir, "restarted-once")
@@ -232,7 +185,8 @@ def run(session, workdir, helpers_log):
 
     # The focus starts in the hours field, as after a click into it.
     mark = orca.mark()
-    session.run("xdotool", "mousemove", "--sync", str(origin[0] + SPIN_EDIT1[0]), str(origin[1] + SPIN_EDIT1[1]))
+    hours = CONTROLS["SpinEdit1"].in_text()
+    session.run("xdotool", "mousemove", "--sync", str(origin[0] + hours[0]), str(origin[1] + hours[1]))
     session.run("xdotool", "click", "1")
     found, spoken = orca.wait_for(mark, "小时 0 spin button")
     check(found, f"a click into the first field says 小时 0 spin button (heard: {spoken!r})")
@@ -323,17 +277,14 @@ def main():
     session = None
     try:
         helpers_log = cover_power_helpers(workdir)
-        session = Session(workdir)
+        session = AccessibleSession(workdir, os.path.abspath(sys.argv[1]))
         run(session, workdir, helpers_log)
     finally:
         if session is not None:
             session.close()
         shutil.rmtree(workdir, ignore_errors=True)
     print(f"{time.monotonic() - START:6.1f}s done", flush=True)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    return 0
+    return finish()
 
 
 if __name__ == "__main__":

@@ -23,20 +23,19 @@ import select
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 import dbus
 
-from desktop_e2e import ADDRESS, Desktop, Program, check, failures, wait_for
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "icon"))
 from png_to_ico import read_png  # noqa: E402
+from support.desktop import Desktop, Program  # noqa: E402
+from support.velmora_test import ADDRESS, TITLE, check, finish, scratch, start_bus, wait_for  # noqa: E402
 
 HOST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sni_host.py")
 ITEM = "org.kde.StatusNotifierItem"
 MENU = "com.canonical.dbusmenu"
-TITLE = "Velmora1.0.20140808"
 LOGIND_SESSION = "c9"
 MENU_ITEMS = ["显示", "隐藏", "退出", "关于"]
 SMALL_DRAWING = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "icon",
@@ -51,26 +50,8 @@ class SessionBus:
     def __init__(self, desktop, workdir):
         self.desktop = desktop
         self.workdir = workdir
-        config = os.path.join(workdir, "session.conf")
-        with open(config, "w") as file:
-            file.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN" '
-                       '"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
-                       '<busconfig><type>session</type><listen>unix:tmpdir=' + workdir + '</listen>'
-                       '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
-                       '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n')
-        read_end, write_end = os.pipe()
-        self.daemon = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile",
-                                        f"--print-address={write_end}"],
-                                       pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        desktop.processes.append(self.daemon)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        address = os.read(read_end, 4096).decode().strip() if ready else ""
-        os.close(read_end)
-        if not address:
-            raise RuntimeError("dbus-daemon did not start")
-        self.address = address
-        self.connection = dbus.bus.BusConnection(address)
+        self.address = start_bus(desktop.processes, workdir)
+        self.connection = dbus.bus.BusConnection(self.address)
         self.host = None
 
     def start_host(self):
@@ -186,7 +167,7 @@ def log_off(program, before, expected, what):
     wait_for(lambda: len(program.lines()) >= len(before) + len(expected), 10)
     time.sleep(0.5)  # anything that would follow
     check(program.lines() == before + expected, f"{what}: {expected}")
-    program.click((4 + 60 + 99, 27 + 154 + 19))  # "结束" back to "开始"
+    program.press("Button1")  # "结束" back to "开始"
 
 
 def run(program_path, workdir):
@@ -289,15 +270,9 @@ def run(program_path, workdir):
 
 
 def main():
-    workdir = tempfile.mkdtemp(prefix="velmora-sni-")
-    try:
+    with scratch("velmora-sni-") as workdir:
         run(os.path.abspath(sys.argv[1]), workdir)
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    return 0
+    return finish()
 
 
 if __name__ == "__main__":

@@ -12,9 +12,9 @@ Through ten rounds of hiding (the 托盘 button) and showing (a double click
 on the icon) the window must come back exactly where it was, and where the
 window manager first put it. A countdown runs through all of it and fires.
 
-The window managers run in a private mount namespace in which the power
-tools are recorders, with the recording fake tools first on PATH; the
-program has nothing but the fakes on PATH.
+The test runs in a private mount namespace in which the power helpers are
+recorders; the window managers have the recording fake tools first on PATH,
+the program has nothing but the fakes on PATH.
 
 usage: desktop_window_managers.py PROGRAM
 """
@@ -22,43 +22,17 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
-from desktop_e2e import BUTTON_SYSICO, MENU_EXIT, MENU_SHOW, Desktop, Program, check, failures, fake_tools, wait_for
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support.desktop import MENU_EXIT, MENU_SHOW, Desktop, Program  # noqa: E402
+from support.velmora_test import (check, cover_power_helpers, fake_tools, finish,  # noqa: E402
+                                  rerun_in_namespaces, scratch, wait_for)
 
-# What the window managers could reach for that acts on the machine.
-GUARDED_TOOLS = ["/usr/bin/systemctl", "/usr/bin/loginctl", "/usr/sbin/shutdown", "/usr/bin/pkexec",
-                 "/usr/lib/x86_64-linux-gnu/xfce4/session/xfsm-shutdown-helper"]
 ROUNDS = 10
 WINDOW_MANAGERS = [
     ("openbox", ["openbox", "--sm-disable"]),
     ("xfwm4", ["dbus-run-session", "--", "xfwm4", "--replace", "--compositor=off", "--sm-client-disable"]),
 ]
-
-
-def guarded(command, workdir):
-    """The command in a mount namespace of its own where every power tool is
-    a recorder (only root can make one; elsewhere nothing is bound and the
-    fakes first on PATH are all there is)."""
-    if os.geteuid() != 0 or shutil.which("unshare") is None:
-        return command
-    recorder = os.path.join(workdir, "power-recorder")
-    with open(recorder, "w") as script:
-        script.write(f"#!/bin/sh\nprintf '%s\\n' \"$0 $*\" >> '{workdir}/guarded.log'\n")
-    os.chmod(recorder, 0o755)
-    binds = [argument for tool in GUARDED_TOOLS if os.path.exists(tool)
-             for argument in ("--bind", recorder, tool)]
-    return ["unshare", "--mount", "--propagation", "private", sys.executable, os.path.abspath(__file__),
-            "--run-bound", *binds, "--", *command]
-
-
-def run_bound(arguments):
-    """Inside the namespace: the binds, then the command in place of this process."""
-    split = arguments.index("--")
-    binds, command = arguments[:split], arguments[split + 1:]
-    for i in range(0, len(binds), 3):
-        subprocess.run(["mount", "--bind", binds[i + 1], binds[i + 2]], check=True)
-    os.execvp(command[0], command)
 
 
 def wm_state(desktop, window):
@@ -116,7 +90,7 @@ def under(name, command, program_path, workdir):
         env = dict(desktop.env, HOME=home, PATH=bin_dir + ":" + desktop.env["PATH"],
                    XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=workdir)
         log = open(os.path.join(workdir, "wm.log"), "wb")
-        manager = subprocess.Popen(guarded(command, workdir), env=env, stdout=log, stderr=log)
+        manager = subprocess.Popen(command, env=env, stdout=log, stderr=log)
         desktop.processes.append(manager)
         if not check(wait_for(lambda: manager.poll() is not None or
                               desktop.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
@@ -151,7 +125,7 @@ def under(name, command, program_path, workdir):
             positions = []
             for _ in range(ROUNDS):
                 frame = outer_position(desktop, window)
-                program.click(BUTTON_SYSICO)
+                program.press("Button_SYSICO")
                 wait_for(lambda: not program.shown() and not framed(desktop, window), 5)
                 if as_gnome:
                     desktop.run("xdotool", "windowmove", str(window), str(frame[0]), str(frame[1]))
@@ -173,20 +147,24 @@ def under(name, command, program_path, workdir):
 
 
 def main():
-    if len(sys.argv) > 1 and sys.argv[1] == "--run-bound":
-        run_bound(sys.argv[2:])
-        return 1
+    guarded = False
+    # Only root can make a mount namespace of its own; elsewhere nothing is
+    # bound and the fakes first on PATH are all there is.
+    if os.geteuid() == 0 and shutil.which("unshare") is not None:
+        rerun = rerun_in_namespaces(["--mount", "--propagation", "private"])
+        if not rerun.inside and rerun.made:
+            return rerun.status
+        if not rerun.made:
+            print("no private mount namespace could be made: the window managers have only the fakes first on PATH",
+                  flush=True)
+        guarded = rerun.inside
     program_path = os.path.abspath(sys.argv[1])
-    workdir = tempfile.mkdtemp(prefix="velmora-wm-")
-    try:
+    with scratch("velmora-wm-") as workdir:
+        if guarded:
+            cover_power_helpers(workdir)
         for name, command in WINDOW_MANAGERS:
             under(name, command, program_path, os.path.join(workdir, name))
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    return 0
+    return finish()
 
 
 if __name__ == "__main__":

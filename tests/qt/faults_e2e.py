@@ -13,16 +13,15 @@ For each: it does not crash or hang, and claims nothing it did not do.
 usage: faults_e2e.py PROGRAM
 """
 import os
-import shutil
 import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import time
 
-import desktop_e2e
-from desktop_e2e import BUTTON_SYSICO, TITLE, Desktop, Program, check, exec_program, failures, read_entry, wait_for
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support.desktop import Desktop, Program, exec_program, read_entry  # noqa: E402
+from support.velmora_test import TITLE, check, finish, scratch, wait_for  # noqa: E402
 
 PROGRAM = None  # from the command line
 NOBODY = 65534
@@ -224,12 +223,12 @@ def late_and_restarting_tray_host(base):
               "the tray host gone, the program runs on")
         desktop.start_tray(os.path.join(work, "trayer.log"))
         check(wait_for(lambda: docked(desktop), 10), "the restarted tray host gets the icon again")
-        program.click(BUTTON_SYSICO)
+        program.press("Button_SYSICO")
         check(wait_for(lambda: not program.shown(), 5), "after the restart the tray button hides the window")
         desktop.click(*program.tray_icon(), repeat=2)
         check(wait_for(program.shown, 5), "and a double click on the icon shows it")
         # Gone while the window is hidden in it: nothing else would reach the window.
-        program.click(BUTTON_SYSICO)
+        program.press("Button_SYSICO")
         check(wait_for(lambda: not program.shown(), 5), "hidden to the tray once more")
         tray = desktop.processes[-1]
         tray.terminate()
@@ -385,9 +384,7 @@ def no_fonts(base):
 def main():
     global PROGRAM
     PROGRAM = os.path.abspath(sys.argv[1])
-    desktop_e2e.PROGRAM = PROGRAM
-    base = tempfile.mkdtemp(prefix="velmora-faults-")
-    try:
+    with scratch("velmora-faults-") as base:
         for scenario in (planted_links, unusable_desktop_folder, fifo_at_user_dirs, late_and_restarting_tray_host,
                          twelve_at_once, signals_while_counting, refused_power_action, no_fonts):
             print(f"== {scenario.__name__}", flush=True)
@@ -395,12 +392,7 @@ def main():
                 scenario(base)
             except Exception as error:  # one broken scenario must not hide the others
                 check(False, f"{scenario.__name__}: {error!r}")
-    finally:
-        shutil.rmtree(base, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    return 0
+    return finish()
 
 
 if __name__ == "__main__":

@@ -11,12 +11,11 @@ plug-in instead of the display, which is fine.
 usage: no_display.py PROGRAM
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
-from desktop_e2e import check, failures, fake_tools
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support.velmora_test import check, fake_tools, finish, scratch  # noqa: E402
 
 
 def absent_display():
@@ -41,8 +40,7 @@ def files_under(folder):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    workdir = tempfile.mkdtemp(prefix="velmora-nodisplay-")
-    try:
+    with scratch("velmora-nodisplay-") as workdir:
         bin_dir = os.path.join(workdir, "fake-bin")
         tools_log = os.path.join(workdir, "tools.log")
         fake_tools(bin_dir, tools_log)
@@ -77,12 +75,7 @@ def main():
             check(said != no_display or len(lines) == 1, f"{name}: nothing else on standard error ({lines})")
             check(files_under(home) == ["Desktop"], f"{name}: nothing written ({files_under(home)})")
         check(not os.path.exists(tools_log), "no tool was started")
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    return 0
+    return finish()
 
 
 if __name__ == "__main__":

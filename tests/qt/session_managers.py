@@ -13,17 +13,18 @@ was no manager, and what the user would be told.
 usage: session_managers.py POWER_ROUTE
 """
 import os
-import select
 import subprocess
 import sys
 import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from support.velmora_test import POWER_TOOLS, check, fake_tools, finish, read_lines, start_bus  # noqa: E402
+
 MANAGER = os.path.join(HERE, "fake_session_manager.py")
 ROUTE = None  # from the command line
 SESSION = "c7"
-failures = []
 
 POLKIT = "Call to PowerOff failed: Interactive authentication required."
 NOT_RUNNING = "Shutdown interface is only available after the Running phase starts"
@@ -73,35 +74,12 @@ CASES = [
 ]
 
 
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
-
 class Bus:
     """A private session bus, ended with everything started on it."""
 
     def __init__(self, work):
-        config = os.path.join(work, "session.conf")
-        with open(config, "w") as file:
-            file.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN" '
-                       '"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
-                       '<busconfig><type>session</type><listen>unix:tmpdir=' + work + '</listen>'
-                       '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
-                       '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n')
-        read_end, write_end = os.pipe()
-        self.processes = [subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile",
-                                            f"--print-address={write_end}"], pass_fds=[write_end],
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        self.address = os.read(read_end, 4096).decode().strip() if ready else ""
-        os.close(read_end)
-        if not self.address:
-            self.close()
-            raise RuntimeError("dbus-daemon did not start")
+        self.processes = []
+        self.address = start_bus(self.processes, work)
         self.managers = {}
 
     def start_manager(self, desktop, behaviour):
@@ -129,23 +107,13 @@ class Bus:
             process.wait()
 
 
-def fake_tools(bin_dir, log, answers):
-    """Recording fakes of the power tools: each logs its name and arguments,
-    then runs its answer (by default it succeeds)."""
-    os.makedirs(bin_dir)
-    for tool in ("systemctl", "loginctl", "shutdown"):
-        with open(os.path.join(bin_dir, tool), "w") as script:
-            script.write(f"#!/bin/sh\nprintf '%s\\n' \"{tool} $*\" >> '{log}'\n{answers.get(tool, 'exit 0')}\n")
-        os.chmod(os.path.join(bin_dir, tool), 0o755)
-
-
 def run_case(base, number, case):
     what, desktops, managers, parameters, timeout, calls, tools, outcome = case
     work = os.path.join(base, f"case-{number}")
     os.makedirs(work, mode=0o700)
     log = os.path.join(work, "tools.log")
     answers = {"systemctl": f"echo '{POLKIT}' >&2; exit 1"} if outcome.startswith("failed: " + POLKIT) else {}
-    fake_tools(os.path.join(work, "bin"), log, answers)
+    fake_tools(os.path.join(work, "bin"), log, answers, tools=POWER_TOOLS)
     bus = Bus(work)
     try:
         for desktop, behaviour in managers.items():
@@ -159,7 +127,7 @@ def run_case(base, number, case):
         took = time.monotonic() - started
         said = result.stdout.strip()
         got_calls = bus.calls()
-        ran = open(log).read().splitlines() if os.path.exists(log) else []
+        ran = read_lines(log)
         ok = check(said == outcome, f"{what}: the outcome is {said!r}")
         ok &= check(got_calls == calls, f"{what}: the session managers got exactly {got_calls}")
         ok &= check(ran == tools, f"{what}: the tools run were exactly {ran}")
@@ -175,11 +143,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="velmora-managers-") as base:
         for number, case in enumerate(CASES):
             run_case(base, number, case)
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print(f"all {len(CASES)} cases passed")
-    return 0
+    return finish(f"all {len(CASES)} cases passed")
 
 
 if __name__ == "__main__":

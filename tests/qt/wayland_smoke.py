@@ -30,20 +30,16 @@ usage: wayland_smoke.py PROGRAM
 import array
 import os
 import re
-import select
 import selectors
-import shutil
 import socket
 import struct
 import subprocess
 import sys
-import tempfile
 import threading
 
-from desktop_e2e import check, failures, fake_tools, wait_for
-
-TITLE = "Velmora1.0.20140808"
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support.velmora_test import (BUS_LAUNCHER, TITLE, accessible_application, check, failures,  # noqa: E402
+                                  fake_tools, finish, read_lines, scratch, start_bus, stop_all, wait_for)
 # Opcodes of the xdg-shell protocol: an event, then requests.
 XDG_TOPLEVEL_CLOSE = 1
 XDG_TOPLEVEL_SET_MAXIMIZED, XDG_TOPLEVEL_SET_FULLSCREEN = 9, 11
@@ -207,17 +203,7 @@ class Accessibility:
     program's objects on it as a screen reader reads them."""
 
     def __init__(self, env, processes):
-        read_end, write_end = os.pipe()
-        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                   f"--print-address={write_end}"], pass_fds=[write_end],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        processes.append(daemon)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        self.address = os.read(read_end, 4096).decode().strip() if ready else ""
-        os.close(read_end)
-        if not self.address:
-            raise RuntimeError("dbus-daemon did not start")
+        self.address = start_bus(processes)
         env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.address)
         processes.append(subprocess.Popen([BUS_LAUNCHER, "--launch-immediately", "--a11y=1"], env=env,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
@@ -225,14 +211,6 @@ class Accessibility:
         os.environ.update(DBUS_SESSION_BUS_ADDRESS=self.address, XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"])
         import pyatspi
         self.pyatspi = pyatspi
-
-    def application(self):
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            child = desktop.getChildAtIndex(i)
-            if child is not None and any(child.getChildAtIndex(j).name == TITLE for j in range(child.childCount)):
-                return child
-        return None
 
     @staticmethod
     def find(accessible, role, name):
@@ -246,7 +224,7 @@ class Accessibility:
 
     def start_countdown(self, seconds):
         """Into 秒, then 开始 pressed; False where the program is not there to be driven."""
-        application = wait_for(self.application, 20, interval=0.2)
+        application = wait_for(lambda: accessible_application(self.pyatspi), 20, interval=0.2)
         field = application and self.find(application, "spin button", "秒")
         button = application and self.find(application, "push button", "开始")
         if field is None or button is None:
@@ -255,14 +233,6 @@ class Accessibility:
         actions = button.queryAction()
         names = [actions.getName(i).lower() for i in range(actions.nActions)]
         return "press" in names and actions.doAction(names.index("press"))
-
-
-def tool_lines(path):
-    try:
-        with open(path) as log:
-            return log.read().splitlines()
-    except FileNotFoundError:
-        return []
 
 
 def run(program_path, workdir):
@@ -335,8 +305,8 @@ def run(program_path, workdir):
         # Its own area, with Qt's title bar and border or (full-screen) without.
         check(bool(sizes) and set(sizes) <= {sizes[0], (338, 295)},
               f"through all of it the window keeps its size ({sorted(set(sizes))})")
-        fired = wait_for(lambda: program.poll() is not None or "systemctl poweroff" in tool_lines(tools_log), 10)
-        check(fired is True and program.poll() is None and tool_lines(tools_log).count("systemctl poweroff") == 1,
+        fired = wait_for(lambda: program.poll() is not None or "systemctl poweroff" in read_lines(tools_log), 10)
+        check(fired is True and program.poll() is None and read_lines(tools_log).count("systemctl poweroff") == 1,
               "the countdown went on and fired once")
 
         current = log.last(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
@@ -361,28 +331,14 @@ def run(program_path, workdir):
         if program is not None and program.poll() is None:
             program.kill()
             program.wait()
-        for process in reversed(processes):
-            process.terminate()
-            process.wait(5)
-        weston.terminate()
-        try:
-            weston.wait(5)
-        except subprocess.TimeoutExpired:
-            weston.kill()
-            weston.wait()
+        stop_all([weston] + processes)
         weston_log.close()
 
 
 def main():
-    workdir = tempfile.mkdtemp(prefix="velmora-wayland-")
-    try:
+    with scratch("velmora-wayland-") as workdir:
         run(os.path.abspath(sys.argv[1]), workdir)
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    return 0
+    return finish()
 
 
 if __name__ == "__main__":

@@ -21,18 +21,21 @@ says so and is skipped (status 77).
 usage: xfce_session.py VELMORA UNSAVED_WORK
 """
 import os
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+import dbus
 
-SKIP = 77
-POWER_TOOLS = ["/usr/bin/systemctl", "/usr/bin/loginctl", "/usr/bin/pkexec", "/usr/sbin/shutdown",
-               "/usr/lib/x86_64-linux-gnu/xfce4/session/xfsm-shutdown-helper"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from support.desktop import Desktop, Program  # noqa: E402
+from support.velmora_test import (SKIP, check, cover_power_helpers, finish, rerun_in_namespaces,  # noqa: E402
+                                  start_bus, wait_for)
+
 SESSION_XML = """<?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-session" version="1.0">
   <property name="general" type="empty">
@@ -62,59 +65,39 @@ SESSION_XML = """<?xml version="1.0" encoding="UTF-8"?>
 
 
 def enter_namespace():
-    """Runs this script again in a private mount namespace; None where that
-    cannot be had (the caller then skips)."""
+    """Runs this script again in a private mount namespace: its status, or
+    why that cannot be had (the caller then skips); None inside it."""
     if os.geteuid() != 0:
         return "not root: the power tools can be replaced only in a private mount namespace, as root"
-    if subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode != 0:
-        return "unshare -m is not allowed here"
-    env = dict(os.environ, VELMORA_XFCE_NAMESPACE="1")
-    return subprocess.run(["unshare", "-m", "--propagation", "private", sys.executable, *sys.argv], env=env).returncode
-
-
-def replace_power_tools(work, log):
-    """Bind-mounts a recorder over every power tool there is, and hides the
-    real system bus; True only when each tool now is the recorder."""
-    recorder = os.path.join(work, "power-recorder")
-    with open(recorder, "w") as script:
-        script.write(f"#!/bin/sh\nprintf '%s\\n' \"$(basename \"$0\") $*\" >> '{log}'\nexit 1\n")
-    os.chmod(recorder, 0o755)
-    with open(recorder) as file:
-        text = file.read()
-    for tool in POWER_TOOLS:
-        if os.path.exists(tool):
-            subprocess.run(["mount", "--bind", recorder, tool], check=True)
-            with open(tool) as file:
-                if file.read() != text:
-                    return False
-    if os.path.isdir("/run/dbus"):
-        subprocess.run(["mount", "-t", "tmpfs", "none", "/run/dbus"], check=True)
-    return True
+    rerun = rerun_in_namespaces(["-m", "--propagation", "private"])
+    if rerun.inside:
+        return None
+    return rerun.status if rerun.made else "unshare -m is not allowed here"
 
 
 def main():
-    if os.environ.get("VELMORA_XFCE_NAMESPACE") != "1":
-        outcome = enter_namespace()
-        if isinstance(outcome, str):
-            print(f"skipped: {outcome}", flush=True)
-            return SKIP
+    outcome = enter_namespace()
+    if isinstance(outcome, str):
+        print(f"skipped: {outcome}", flush=True)
+        return SKIP
+    if outcome is not None:
         return outcome
 
-    import desktop_e2e
-    from desktop_e2e import Desktop, Program, check, failures, wait_for
-    import dbus
-
     velmora, unsaved_work = (os.path.abspath(p) for p in sys.argv[1:3])
-    desktop_e2e.PROGRAM = velmora
     base = tempfile.mkdtemp(prefix="velmora-xfce-")
-    power_log = os.path.join(base, "power.log")
-    if not replace_power_tools(base, power_log):
-        print("FAIL a power tool could not be replaced by its recorder: nothing was run", flush=True)
-        return 1
     desktop = None
     try:
+        try:
+            # xfce4-session falls back to the power tools on its own, and
+            # the real system bus is out of reach.
+            power_log = cover_power_helpers(base)
+            if os.path.isdir("/run/dbus"):
+                subprocess.run(["mount", "-t", "tmpfs", "none", "/run/dbus"], check=True)
+        except (RuntimeError, subprocess.CalledProcessError) as error:
+            print(f"FAIL a power tool could not be replaced by its recorder: nothing was run ({error})", flush=True)
+            return 1
         desktop = Desktop(base, with_tray=False)
-        system_bus = start_bus(desktop, base, "system")
+        system_bus = start_bus(desktop.processes, base, "system")
         logind = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "fake_logind.py"), power_log],
                                   env=dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=system_bus), stdout=subprocess.PIPE,
                                   text=True)
@@ -122,12 +105,9 @@ def main():
         if logind.stdout.readline().strip() != "ready":
             raise RuntimeError("the fake logind did not start")
 
-        session_run(desktop, base, "countdown", "countdown", system_bus, velmora, unsaved_work, check, wait_for,
-                    Program, dbus)
-        with_velmora = session_run(desktop, base, "with-velmora", "idle Velmora", system_bus, velmora,
-                                   unsaved_work, check, wait_for, Program, dbus)
-        plain = session_run(desktop, base, "without", "plain", system_bus, velmora, unsaved_work, check, wait_for,
-                            Program, dbus)
+        session_run(desktop, base, "countdown", "countdown", system_bus, velmora, unsaved_work)
+        with_velmora = session_run(desktop, base, "with-velmora", "idle Velmora", system_bus, velmora, unsaved_work)
+        plain = session_run(desktop, base, "without", "plain", system_bus, velmora, unsaved_work)
         if with_velmora is not None and plain is not None:
             print(f"       the session's end took {with_velmora:.2f} s with Velmora in it, "
                   f"{plain:.2f} s without", flush=True)
@@ -137,37 +117,7 @@ def main():
         if desktop is not None:
             desktop.close()
         shutil.rmtree(base, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    print("the Xfce session test passed", flush=True)
-    return 0
-
-
-def start_bus(desktop, work, kind, env=None):
-    """A private bus of the kind ("session" or "system"), its address."""
-    import select
-    config = os.path.join(work, f"{kind}.conf")
-    services = "<standard_session_servicedirs/>" if kind == "session" else ""
-    with open(config, "w") as file:
-        file.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN" '
-                   '"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
-                   f'<busconfig><type>{kind}</type><listen>unix:tmpdir={work}</listen>{services}'
-                   '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
-                   '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n')
-    read_end, write_end = os.pipe()
-    daemon = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile",
-                               f"--print-address={write_end}"], pass_fds=[write_end],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              env=dict(os.environ, **(env or {})))
-    desktop.processes.append(daemon)
-    os.close(write_end)
-    ready, _, _ = select.select([read_end], [], [], 20)
-    address = os.read(read_end, 4096).decode().strip() if ready else ""
-    os.close(read_end)
-    if not address:
-        raise RuntimeError(f"the {kind} dbus-daemon did not start")
-    return address
+    return finish("the Xfce session test passed")
 
 
 def velmora_env(client_env):
@@ -175,7 +125,7 @@ def velmora_env(client_env):
                                        "DBUS_SYSTEM_BUS_ADDRESS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS")}
 
 
-def session_run(desktop, base, name, mode, system_bus, velmora, unsaved_work, check, wait_for, Program, dbus):
+def session_run(desktop, base, name, mode, system_bus, velmora, unsaved_work):
     """One Xfce session. "countdown": Velmora's log-off cancelled by unsaved
     work, then one that ends the session. "idle Velmora" and "plain": the
     session's end asked directly, with an idle Velmora and the other program
@@ -195,7 +145,7 @@ def session_run(desktop, base, name, mode, system_bus, velmora, unsaved_work, ch
            "XDG_RUNTIME_DIR": runtime, "XDG_CONFIG_HOME": os.path.join(work, "config"), "XDG_CONFIG_DIRS": xdg,
            "XDG_CURRENT_DESKTOP": "XFCE", "DBUS_SYSTEM_BUS_ADDRESS": system_bus, "LANG": "C.UTF-8"}
     # The bus starts xfconfd, which must read this session's settings.
-    env["DBUS_SESSION_BUS_ADDRESS"] = session_bus = start_bus(desktop, work, "session", env)
+    env["DBUS_SESSION_BUS_ADDRESS"] = session_bus = start_bus(desktop.processes, work, services=True, env=env)
     with open(os.path.join(work, "xfce4-session.log"), "w") as log:
         session = subprocess.Popen(["xfce4-session"], env=env, stdout=log, stderr=log)
     desktop.processes.append(session)
@@ -265,7 +215,7 @@ def session_run(desktop, base, name, mode, system_bus, velmora, unsaved_work, ch
     editor.terminate()
     editor.wait()
     start_work("clean")
-    program.click(desktop_e2e_button1())  # 结束 -> 开始
+    program.press("Button1")  # 结束 -> 开始
     program.set_seconds(1)
     program.press_enter_in_seconds()
     ended = wait_for(lambda: session.poll() is not None, 60)
@@ -283,14 +233,8 @@ def show_logs(work, program):
     print("       Velmora said:", said.decode(errors="replace")[-2000:], flush=True)
 
 
-def desktop_e2e_button1():
-    import desktop_e2e
-    return desktop_e2e.BUTTON1
-
-
 def editor_lines(process):
     """What the program of the session said since last asked."""
-    import select
     said = b""
     while select.select([process.stdout], [], [], 0.2)[0]:
         chunk = os.read(process.stdout.fileno(), 4096)

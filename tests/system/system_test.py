@@ -20,12 +20,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
-import time
 from concurrent.futures import ThreadPoolExecutor
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qt"))
-from desktop_e2e import BUTTON1, COMBO_BOX1, SPIN_EDIT3, TITLE  # noqa: E402,F401
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support.velmora_test import TITLE, check, failures, finish, say  # noqa: E402
+from support.window import window_layout  # noqa: E402
 from image import USER, prepared_image  # noqa: E402
 from machine import QEMU, Machine  # noqa: E402
 
@@ -38,22 +37,8 @@ CANCELLED = "关闭计算机没有完成：一个程序或用户取消了它。"
 # A journal line as the virtio console shows it: "[ 12.345678] name[pid]: text".
 STAMP = r"\[\s*(\d+\.\d+)\] "
 
-failures = []
-START = time.monotonic()
-output_lock = threading.Lock()
-
-
-def check(condition, what):
-    with output_lock:
-        print(f"{time.monotonic() - START:6.1f}s " + ("ok   " if condition else "FAIL ") + what, flush=True)
-        if not condition:
-            failures.append(what)
-    return condition
-
-
-def say(text):
-    with output_lock:
-        print(f"{time.monotonic() - START:6.1f}s {text}", flush=True)
+CONTROLS = window_layout()
+SECONDS_FIELD = CONTROLS["SpinEdit3"].in_text()
 
 
 class Fatal(Exception):
@@ -93,7 +78,7 @@ class Guest:
                              "no window geometry").split())
         self.window = window
         self.x, self.y = int(geometry["X"]), int(geometry["Y"])
-        self.scale = int(geometry["WIDTH"]) / 338
+        self.scale = int(geometry["WIDTH"]) / CONTROLS["Form1"].width
 
     def at(self, point):
         return f"{self.x + round(point[0] * self.scale)} {self.y + round(point[1] * self.scale)}"
@@ -107,10 +92,10 @@ class Guest:
         # and the keys wait for it.
         focus = f"xdotool windowfocus --sync {self.window}"
         must(self.machine.user.run(
-            f"{focus} mousemove --sync {self.at(SPIN_EDIT3)} click 1"
+            f"{focus} mousemove --sync {self.at(SECONDS_FIELD)} click 1"
             f" && {focus} key --delay 40 ctrl+a type --delay 40 {SECONDS}"
             f" && {focus} key --delay 40 {keys}"
-            f" && {focus} mousemove --sync {self.at(SPIN_EDIT3)} click 1 && {focus} key Return"
+            f" && {focus} mousemove --sync {self.at(SECONDS_FIELD)} click 1 && {focus} key Return"
             " && logger -t velmora-system-test countdown started"), "the input did not go in")
         return stamp(self.machine.journal, r"velmora-system-test\[\d+\]: countdown started", 30)
 
@@ -317,13 +302,12 @@ def main():
     with ThreadPoolExecutor(workers) as pool:
         for future in [pool.submit(run_case, image, prepared, state, work, name) for name in CASES]:
             future.result()
-    print(f"{len(failures)} failed" if failures else "all passed", flush=True)
     if not failures:  # the saved machine and the disks are large; the logs stay
         for folder, _, files in os.walk(work):
             for name in files:
                 if name == "state" or name.endswith(".qcow2"):
                     os.remove(os.path.join(folder, name))
-    return 1 if failures else 0
+    return finish("all passed")
 
 
 if __name__ == "__main__":
