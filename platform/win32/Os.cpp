@@ -11,6 +11,7 @@
 #include "platform/win32/DesktopShell.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/PlatformState.h"
 #include "platform/win32/SystemMessage.h"
 #include "platform/win32/TrayIconPeer.h"
 #include "platform/win32/Window.h"
@@ -336,7 +337,15 @@ os::String Win32Os::ProgramFileName() {
 }
 
 void Win32Os::ShowErrorBox(os::WindowHandle owner, const os::String& title, const os::String& message) {
-  StyledMessageBox(ToHwnd(owner), Wide(message), Wide(title), MB_OK | MB_ICONERROR, CurrentStyleColours());
+  // In the platform's style while one lives; in the system's colours
+  // before and after.
+  const std::wstring text = Wide(message);
+  const std::wstring caption = Wide(title);
+  if (const PlatformState* state = CurrentPlatformState()) {
+    StyledMessageBox(ToHwnd(owner), text, caption, MB_OK | MB_ICONERROR, state->style);
+  } else {
+    StyledMessageBox(ToHwnd(owner), text, caption, MB_OK | MB_ICONERROR, StyleColours());
+  }
 }
 
 }  // namespace win32

@@ -4,6 +4,7 @@
 // program file's resource section for resources, native windows for peers.
 #include "controls/Platform.h"
 #include "platform/win32/Os.h"
+#include "platform/win32/PlatformState.h"
 #include "platform/win32/TrayIconPeer.h"
 
 namespace win32 {
@@ -32,6 +33,9 @@ class Win32Platform : public controls::Platform {
   win32::NotificationArea& NotificationArea() { return notificationArea_; }
 
  private:
+  // Made first and let go last: the windows of everything below are looked
+  // up in it until they are gone.
+  std::shared_ptr<PlatformState> state_ = SharedPlatformState();
   win32::NotificationArea notificationArea_;
   Win32Os system_{&notificationArea_};
   controls::Application* application_ = nullptr;

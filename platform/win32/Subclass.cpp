@@ -1,30 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Subclass.h"
 
-#include <unordered_map>
+#include "platform/win32/PlatformState.h"
 
 namespace win32 {
 
-namespace {
-
-// What a window subclassed by us has: the procedure it had before, and the
-// newest of ours (each links to the one before it). Windows are only ever
-// made and handled on the program's one thread.
-struct Chain {
-  WNDPROC control;
-  Subclass* newest;
-};
-
-std::unordered_map<HWND, Chain>& Chains() {
-  static std::unordered_map<HWND, Chain> chains;
-  return chains;
-}
-
-}  // namespace
-
 Subclass::Subclass(HWND window, Handler handler) : window_(window), handler_(std::move(handler)) {
-  if (window_ == nullptr) return;
-  auto& chains = Chains();
+  PlatformState* state = CurrentPlatformState();
+  if (window_ == nullptr || state == nullptr) {  // nothing would answer for the window
+    window_ = nullptr;
+    return;
+  }
+  auto& chains = state->subclassed;
   auto found = chains.find(window_);
   if (found == chains.end()) {
     auto previous = reinterpret_cast<WNDPROC>(
@@ -33,7 +20,7 @@ Subclass::Subclass(HWND window, Handler handler) : window_(window), handler_(std
       window_ = nullptr;
       return;
     }
-    found = chains.emplace(window_, Chain{previous, nullptr}).first;
+    found = chains.emplace(window_, SubclassChain{previous, nullptr}).first;
   }
   control_ = found->second.control;
   older_ = found->second.newest;
@@ -41,11 +28,12 @@ Subclass::Subclass(HWND window, Handler handler) : window_(window), handler_(std
 }
 
 Subclass::~Subclass() {
-  if (window_ == nullptr) return;
-  auto& chains = Chains();
+  PlatformState* state = CurrentPlatformState();
+  if (window_ == nullptr || state == nullptr) return;
+  auto& chains = state->subclassed;
   auto found = chains.find(window_);
   if (found == chains.end()) return;
-  Chain& chain = found->second;
+  SubclassChain& chain = found->second;
   for (Subclass** link = &chain.newest; *link != nullptr; link = &(*link)->older_) {
     if (*link == this) {
       *link = older_;
@@ -75,10 +63,12 @@ LRESULT Subclass::Handle(UINT message, WPARAM wParam, LPARAM lParam) const {
 }
 
 LRESULT CALLBACK Subclass::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto& chains = Chains();
+  PlatformState* state = CurrentPlatformState();
+  if (state == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  auto& chains = state->subclassed;
   auto found = chains.find(window);
   if (found == chains.end()) return DefWindowProcW(window, message, wParam, lParam);
-  Chain chain = found->second;
+  SubclassChain chain = found->second;
   if (message == WM_NCDESTROY) {
     // The window goes first: nothing is left to remove later, and the
     // control's procedure sees its last message as its own.

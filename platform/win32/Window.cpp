@@ -1,19 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Window.h"
 
-#include <unordered_map>
+#include "platform/win32/PlatformState.h"
 
 namespace win32 {
 
 namespace {
-
-// Which peer answers for which window. Kept in the process rather than as a
-// window property: a property is read through the window server, and every
-// notification, colour request and paint looks its peer up.
-std::unordered_map<HWND, WindowPeer*>& Peers() {
-  static std::unordered_map<HWND, WindowPeer*> peers;
-  return peers;
-}
 
 LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
@@ -60,10 +52,7 @@ const ProgramImages& SharedProgramImages() {
   return images;
 }
 
-StyleColours& CurrentStyleColours() {
-  static StyleColours theme;
-  return theme;
-}
+StyleColours& CurrentStyleColours() { return CurrentPlatformState()->style; }
 
 void RegisterWindowClasses() {
   static const bool registered = [] {
@@ -79,9 +68,11 @@ void RegisterWindowClasses() {
 WindowPeer::~WindowPeer() {
   // Before the windows go: nothing they say on the way out reaches a peer
   // that is half gone.
+  PlatformState* state = CurrentPlatformState();
+  if (state == nullptr) return;
   for (HWND window : routed_) {
-    auto it = Peers().find(window);
-    if (it != Peers().end() && it->second == this) Peers().erase(it);
+    auto it = state->peers.find(window);
+    if (it != state->peers.end() && it->second == this) state->peers.erase(it);
   }
 }
 
@@ -92,7 +83,7 @@ void WindowPeer::Adopt(HWND window) {
 
 void WindowPeer::Route(HWND window) {
   if (window == nullptr) return;
-  Peers()[window] = this;
+  CurrentPlatformState()->peers[window] = this;
   routed_.push_back(window);
 }
 
@@ -103,9 +94,10 @@ HBRUSH WindowPeer::ControlColour(HDC dc) {
 }
 
 WindowPeer* PeerOf(HWND window) {
-  if (window == nullptr) return nullptr;
-  auto it = Peers().find(window);
-  return it != Peers().end() ? it->second : nullptr;
+  PlatformState* state = CurrentPlatformState();
+  if (window == nullptr || state == nullptr) return nullptr;
+  auto it = state->peers.find(window);
+  return it != state->peers.end() ? it->second : nullptr;
 }
 
 bool RouteToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

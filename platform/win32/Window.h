@@ -39,7 +39,7 @@ struct ProgramImages {
 };
 const ProgramImages& SharedProgramImages();
 
-// The applied style, for every window of the process.
+// The applied style, for every window of the platform (while one lives).
 StyleColours& CurrentStyleColours();
 
 class WindowPeer : public controls::ComponentPeer {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/PlatformState.h"
+
 namespace {
 
 constexpr UINT kAsked = WM_APP;           // the window's own procedure answers 1
@@ -51,6 +53,8 @@ class SubclassedWindow : public ::testing::Test {
     };
   }
 
+  // What a platform holds for our procedures, as the program's platform does.
+  std::shared_ptr<win32::PlatformState> state = win32::SharedPlatformState();
   HWND window = nullptr;
   LONG_PTR own = 0;
   std::string seen;
