@@ -29,6 +29,23 @@
 
 namespace qtplatform {
 
+// Qt's messages while the application starts. Where no display can be
+// opened, Qt's last one is fatal (an abort with advice to reinstall); the
+// program says what is wrong instead and ends before it has done anything.
+// The others are passed on once the start has succeeded, or when Qt ends
+// the process during the start for another reason (a display that goes away
+// while it connects). The platform holds them.
+struct StartMessages {
+  struct Message {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+  };
+  std::vector<Message> messages;
+  QtMessageHandler handlerBefore = nullptr;
+};
+
 namespace {
 
 constexpr char kIconName[] = "velmora";
@@ -37,30 +54,19 @@ constexpr char16_t kProgramIcon[] = u"MAINICON";
 constexpr int kSmallIconSizes[] = {16, 22, 24, 32};
 constexpr char kNoSharedMemory[] = "QT_XCB_NO_MITSHM";
 
-// Qt's messages while the application starts. Where no display can be
-// opened, Qt's last one is fatal (an abort with advice to reinstall); the
-// program says what is wrong instead and ends before it has done anything.
-// The others are passed on once the start has succeeded, or when Qt ends
-// the process during the start for another reason (a display that goes away
-// while it connects).
-struct StartMessage {
-  QtMsgType type;
-  QByteArray file, function, category;
-  int line;
-  QString text;
-};
-std::vector<StartMessage>* startMessages = nullptr;
-QtMessageHandler handlerBeforeStart = nullptr;
+// The messages of the platform whose application is starting, only while
+// it starts: Qt's message handler is given nothing else to find them by.
+StartMessages* starting = nullptr;
 
 void PassStartMessagesOn() {
-  if (startMessages == nullptr) return;
-  std::vector<StartMessage>& messages = *startMessages;
-  startMessages = nullptr;
-  qInstallMessageHandler(handlerBeforeStart);
-  for (const StartMessage& message : messages) {
+  if (starting == nullptr) return;
+  StartMessages& start = *starting;
+  starting = nullptr;
+  qInstallMessageHandler(start.handlerBefore);
+  for (const StartMessages::Message& message : start.messages) {
     const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
                                      message.category.constData());
-    handlerBeforeStart(message.type, context, message.text);
+    start.handlerBefore(message.type, context, message.text);
   }
 }
 
@@ -87,8 +93,8 @@ struct FailedPlugin {
 std::vector<FailedPlugin> FailedPlugins() {
   static const QRegularExpression tried(QStringLiteral("^Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
   std::vector<FailedPlugin> failed;
-  if (startMessages == nullptr) return failed;
-  for (const StartMessage& message : *startMessages) {
+  if (starting == nullptr) return failed;
+  for (const StartMessages::Message& message : starting->messages) {
     const QRegularExpressionMatch match = tried.match(message.text);
     if (match.hasMatch()) failed.push_back({match.captured(2).toStdString(), match.captured(1) == u"load"});
   }
@@ -128,17 +134,15 @@ void CollectStartMessage(QtMsgType type, const QMessageLogContext& context, cons
     std::fflush(stderr);
     std::_Exit(1);
   }
-  if (startMessages != nullptr) {
-    startMessages->push_back({type, context.file, context.function, context.category, context.line, text});
+  if (starting != nullptr) {
+    starting->messages.push_back({type, context.file, context.function, context.category, context.line, text});
   }
 }
 
-std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
+std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, StartMessages& start) {
   if (QCoreApplication::instance() != nullptr) return nullptr;
-  static std::vector<StartMessage> messages;
-  messages.clear();
-  startMessages = &messages;
-  handlerBeforeStart = qInstallMessageHandler(CollectStartMessage);
+  starting = &start;
+  start.handlerBefore = qInstallMessageHandler(CollectStartMessage);
   static const bool passedOnAtExit = std::atexit(PassStartMessagesOn) == 0;
   static_cast<void>(passedOnAtExit);
   // Repaints reach the X server through the connection, not through shared
@@ -151,7 +155,15 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
   // from here inherits it, and one set by the user is left alone.
   const bool sharedMemoryChosen = qEnvironmentVariableIsSet(kNoSharedMemory);
   if (!sharedMemoryChosen) qputenv(kNoSharedMemory, "1");
-  auto application = std::make_unique<QApplication>(argc, argv);
+  std::unique_ptr<QApplication> application;
+  try {
+    application = std::make_unique<QApplication>(argc, argv);
+  } catch (...) {
+    // The platform, and its messages with it, will not be.
+    if (!sharedMemoryChosen) qunsetenv(kNoSharedMemory);
+    PassStartMessagesOn();
+    throw;
+  }
   if (!sharedMemoryChosen) qunsetenv(kNoSharedMemory);
   PassStartMessagesOn();
   // A plug-in that starts without a screen (linuxfb with no frame buffer)
@@ -168,7 +180,8 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
 }  // namespace
 
 QtPlatform::QtPlatform(int& argc, char** argv, std::unique_ptr<ProcessLauncher> launcher)
-    : ownApplication_(MakeApplication(argc, argv)),
+    : startMessages_(std::make_unique<StartMessages>()),
+      ownApplication_(MakeApplication(argc, argv, *startMessages_)),
       launcher_(launcher ? std::move(launcher) : std::make_unique<SystemProcessLauncher>()),
       system_(*launcher_, windows_) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kIconName));

@@ -18,6 +18,7 @@
 namespace qtplatform {
 
 class ControlPeer;
+struct StartMessages;
 
 class QtPlatform : public controls::Platform {
  public:
@@ -66,6 +67,8 @@ class QtPlatform : public controls::Platform {
   static bool InstalledInIconTheme();
   QString ShortcutIcon();
 
+  // Made before the application, which may say things while it starts.
+  std::unique_ptr<StartMessages> startMessages_;
   std::unique_ptr<QApplication> ownApplication_;
   AccessibleKinds accessibleKinds_;
   // Qt's own texts (the fields' context menus) in the window's language.
