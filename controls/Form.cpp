@@ -26,18 +26,16 @@ Factory Make() {
   return [](Form* owner) { return std::make_unique<T>(owner); };
 }
 
-// The kinds a description may name, each under its own KindName.
-template <class... Kinds>
-std::map<std::string, Factory> FactoriesOf() {
-  std::map<std::string, Factory> factories;
-  (factories.emplace(Kinds(nullptr).KindName(), Make<Kinds>()), ...);
-  return factories;
-}
-
+// The kinds a description may name inside its form, each under its own
+// KindName.
 const std::map<std::string, Factory>& Factories() {
-  static const std::map<std::string, Factory> factories =
-      FactoriesOf<Button, Label, Edit, SpinEdit, ComboBox, GroupBox, StatusBar, PageControl, TabSheet, Timer, TrayIcon,
-                  PopupMenu, MenuItem>();
+  static const std::map<std::string, Factory> factories = [] {
+    std::map<std::string, Factory> made;
+#define CONTROLS_ADD_FACTORY(Kind) made.emplace(Kind(nullptr).KindName(), Make<Kind>());
+    CONTROLS_HELD_KINDS(CONTROLS_ADD_FACTORY)
+#undef CONTROLS_ADD_FACTORY
+    return made;
+  }();
   return factories;
 }
 

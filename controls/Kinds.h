@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Every kind of component, and the typed lookup: a component as a given
-// kind (or as a kind it is a special case of, so a spin edit is also an
-// edit and every control a Control), or null.
+// The classes of every kind of component (KindList.h), the dispatch to a
+// function for whatever kind a component is, and the typed lookup: a
+// component as a given kind (or as a kind it is a special case of, so a spin
+// edit is also an edit and every control a Control), or null.
 #include <type_traits>
 
 #include "controls/Button.h"
@@ -24,20 +25,10 @@ template <class Function>
 class KindDispatch final : public ComponentVisitor {
  public:
   explicit KindDispatch(Function& function) : function_(function) {}
-  void Visit(Form& c) override { function_(c); }
-  void Visit(Button& c) override { function_(c); }
-  void Visit(Label& c) override { function_(c); }
-  void Visit(Edit& c) override { function_(c); }
-  void Visit(SpinEdit& c) override { function_(c); }
-  void Visit(ComboBox& c) override { function_(c); }
-  void Visit(GroupBox& c) override { function_(c); }
-  void Visit(StatusBar& c) override { function_(c); }
-  void Visit(PageControl& c) override { function_(c); }
-  void Visit(TabSheet& c) override { function_(c); }
-  void Visit(Timer& c) override { function_(c); }
-  void Visit(TrayIcon& c) override { function_(c); }
-  void Visit(PopupMenu& c) override { function_(c); }
-  void Visit(MenuItem& c) override { function_(c); }
+#define CONTROLS_DISPATCH_VISIT(Kind) \
+  void Visit(Kind& component) override { function_(component); }
+  CONTROLS_EACH_KIND(CONTROLS_DISPATCH_VISIT)
+#undef CONTROLS_DISPATCH_VISIT
 
  private:
   Function& function_;

@@ -7,24 +7,13 @@
 #include <string>
 
 #include "controls/Component.h"
+#include "controls/KindList.h"
 #include "controls/Style.h"
 #include "os/OperatingSystem.h"
 
 namespace controls {
 
 class Application;
-class Button;
-class ComboBox;
-class Edit;
-class Form;
-class GroupBox;
-class Label;
-class PageControl;
-class SpinEdit;
-class StatusBar;
-class TabSheet;
-class Timer;
-class TrayIcon;
 
 class ApplicationPeer {
  public:
@@ -48,22 +37,19 @@ class Platform {
   virtual std::optional<std::string> LoadResource(const String& type, const String& name) = 0;
   virtual std::unique_ptr<ApplicationPeer> CreateApplicationPeer(Application& application) = 0;
 
-  // The native peer of each kind of component, asked for by the component
-  // itself; null where the platform gives that kind none. Menus have no
-  // function here: the tray icon's peer builds its menu when it is shown.
+  // The native peer of the form and of each kind it holds that has one
+  // (CONTROLS_HELD_KINDS_WITH_PEERS): Create<Kind>Peer, asked for by the
+  // component itself; null where the platform gives that one none.
   using PeerPointer = std::unique_ptr<ComponentPeer>;
   virtual PeerPointer CreateFormPeer(Form& form) = 0;
-  virtual PeerPointer CreateButtonPeer(Button& button) = 0;
-  virtual PeerPointer CreateLabelPeer(Label& label) = 0;
-  virtual PeerPointer CreateEditPeer(Edit& edit) = 0;
-  virtual PeerPointer CreateSpinEditPeer(SpinEdit& spinEdit) = 0;
-  virtual PeerPointer CreateComboBoxPeer(ComboBox& comboBox) = 0;
-  virtual PeerPointer CreateGroupBoxPeer(GroupBox& groupBox) = 0;
-  virtual PeerPointer CreateStatusBarPeer(StatusBar& statusBar) = 0;
-  virtual PeerPointer CreatePageControlPeer(PageControl& pageControl) = 0;
-  virtual PeerPointer CreateTabSheetPeer(TabSheet& tabSheet) = 0;
-  virtual PeerPointer CreateTimerPeer(Timer& timer) = 0;
-  virtual PeerPointer CreateTrayIconPeer(TrayIcon& trayIcon) = 0;
+#define CONTROLS_DECLARE_CREATE_PEER(Kind) virtual PeerPointer Create##Kind##Peer(Kind& component) = 0;
+  CONTROLS_HELD_KINDS_WITH_PEERS(CONTROLS_DECLARE_CREATE_PEER)
+#undef CONTROLS_DECLARE_CREATE_PEER
 };
 
 }  // namespace controls
+
+// A platform declares its Create<Kind>Peer of every held kind with a peer by
+// writing CONTROLS_HELD_KINDS_WITH_PEERS(CONTROLS_OVERRIDE_CREATE_PEER) in its
+// class, and defines each beside the peer it makes.
+#define CONTROLS_OVERRIDE_CREATE_PEER(Kind) PeerPointer Create##Kind##Peer(controls::Kind& component) override;

@@ -10,6 +10,7 @@
 
 #include "controls/Application.h"
 #include "controls/Description.h"
+#include "controls/Kinds.h"
 #include "core/Countdown.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "ui/Project1.h"
@@ -17,24 +18,35 @@
 
 namespace {
 
-// Reads what a native peer reads of a control when it is made.
-void ReadState(const controls::Component& component) {
-  volatile std::size_t sink = component.Name().size() + component.KindName().size();
-  if (const auto* control = dynamic_cast<const controls::Control*>(&component)) {
-    controls::Font font = control->EffectiveFont();
-    sink = sink + font.name.size() + static_cast<std::size_t>(control->BoundsRect().width) + control->Hint().size();
-  }
-  if (const auto* list = dynamic_cast<const controls::ComboBox*>(&component)) sink = sink + list->Text().size();
-  if (const auto* spin = dynamic_cast<const controls::SpinEdit*>(&component)) {
-    sink = sink + static_cast<std::size_t>(spin->Value());
-  }
-  if (const auto* pages = dynamic_cast<const controls::PageControl*>(&component)) {
-    for (const controls::TabSheet* page : pages->Pages()) sink = sink + page->Caption().size();
-    if (pages->ActivePage() != nullptr) sink = sink + pages->ActivePage()->Caption().size();
-  }
-  if (const auto* icon = dynamic_cast<const controls::TrayIcon*>(&component)) {
-    if (icon->Menu() != nullptr) sink = sink + icon->Menu()->Items().size();
-  }
+// What a native peer reads of a component when it is made, kind by kind; a
+// kind reads what the kinds it is a special case of read too.
+std::size_t Read(const controls::Component& component) { return component.Name().size() + component.KindName().size(); }
+std::size_t Read(const controls::Control& control) {
+  controls::Font font = control.EffectiveFont();
+  return Read(static_cast<const controls::Component&>(control)) + font.name.size() +
+         static_cast<std::size_t>(control.BoundsRect().width) + control.Hint().size();
+}
+std::size_t Read(const controls::ComboBox& list) {
+  return Read(static_cast<const controls::Control&>(list)) + list.Text().size();
+}
+std::size_t Read(const controls::SpinEdit& spin) {
+  return Read(static_cast<const controls::Control&>(spin)) + static_cast<std::size_t>(spin.Value());
+}
+std::size_t Read(const controls::PageControl& pages) {
+  std::size_t sum = Read(static_cast<const controls::Control&>(pages));
+  for (const controls::TabSheet* page : pages.Pages()) sum += page->Caption().size();
+  if (pages.ActivePage() != nullptr) sum += pages.ActivePage()->Caption().size();
+  return sum;
+}
+std::size_t Read(const controls::TrayIcon& icon) {
+  std::size_t sum = Read(static_cast<const controls::Component&>(icon));
+  if (icon.Menu() != nullptr) sum += icon.Menu()->Items().size();
+  return sum;
+}
+
+void ReadState(controls::Component& component) {
+  volatile std::size_t sink = 0;
+  controls::VisitKind(component, [&sink](const auto& kind) { sink = Read(kind); });
   (void)sink;
 }
 

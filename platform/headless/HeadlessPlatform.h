@@ -41,17 +41,10 @@ class HeadlessPlatform : public controls::Platform {
   std::unique_ptr<controls::ApplicationPeer> CreateApplicationPeer(controls::Application& application) override;
   // Only forms get a peer here: a window handle the recorder can name.
   PeerPointer CreateFormPeer(controls::Form& form) override;
-  PeerPointer CreateButtonPeer(controls::Button&) override { return nullptr; }
-  PeerPointer CreateLabelPeer(controls::Label&) override { return nullptr; }
-  PeerPointer CreateEditPeer(controls::Edit&) override { return nullptr; }
-  PeerPointer CreateSpinEditPeer(controls::SpinEdit&) override { return nullptr; }
-  PeerPointer CreateComboBoxPeer(controls::ComboBox&) override { return nullptr; }
-  PeerPointer CreateGroupBoxPeer(controls::GroupBox&) override { return nullptr; }
-  PeerPointer CreateStatusBarPeer(controls::StatusBar&) override { return nullptr; }
-  PeerPointer CreatePageControlPeer(controls::PageControl&) override { return nullptr; }
-  PeerPointer CreateTabSheetPeer(controls::TabSheet&) override { return nullptr; }
-  PeerPointer CreateTimerPeer(controls::Timer&) override { return nullptr; }
-  PeerPointer CreateTrayIconPeer(controls::TrayIcon&) override { return nullptr; }
+#define HEADLESS_NO_PEER(Kind) \
+  PeerPointer Create##Kind##Peer(controls::Kind&) override { return nullptr; }
+  CONTROLS_HELD_KINDS_WITH_PEERS(HEADLESS_NO_PEER)
+#undef HEADLESS_NO_PEER
 
  private:
   HeadlessOs system_;

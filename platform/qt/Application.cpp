@@ -34,4 +34,8 @@ void ApplicationPeer::Run() { QApplication::exec(); }
 
 void ApplicationPeer::Terminate() { QCoreApplication::quit(); }
 
+std::unique_ptr<controls::ApplicationPeer> QtPlatform::CreateApplicationPeer(controls::Application& application) {
+  return std::make_unique<ApplicationPeer>(*this, application);
+}
+
 }  // namespace qtplatform

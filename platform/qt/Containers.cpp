@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "controls/Kinds.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/QtText.h"
 
@@ -184,20 +185,22 @@ void PageControlPeer::Changed(controls::Property property) {
   }
 }
 
-PeerPointer CreateGroupBoxPeer(QtPlatform& platform, controls::GroupBox& groupBox) {
-  return std::make_unique<GroupBoxPeer>(platform, groupBox);
+PeerPointer QtPlatform::CreateGroupBoxPeer(controls::GroupBox& groupBox) {
+  return std::make_unique<GroupBoxPeer>(*this, groupBox);
 }
-PeerPointer CreateStatusBarPeer(QtPlatform& platform, controls::StatusBar& statusBar) {
-  return std::make_unique<StatusBarPeer>(platform, statusBar);
+PeerPointer QtPlatform::CreateStatusBarPeer(controls::StatusBar& statusBar) {
+  return std::make_unique<StatusBarPeer>(*this, statusBar);
 }
-PeerPointer CreatePageControlPeer(QtPlatform& platform, controls::PageControl& pageControl) {
-  return std::make_unique<PageControlPeer>(platform, pageControl);
+PeerPointer QtPlatform::CreatePageControlPeer(controls::PageControl& pageControl) {
+  return std::make_unique<PageControlPeer>(*this, pageControl);
 }
-PeerPointer CreateTabSheetPeer(QtPlatform& platform, controls::TabSheet& tabSheet) {
-  // A page lives in its page control's peer; without one it has nowhere to go.
-  auto* pages = dynamic_cast<PageControlPeer*>(platform.PeerOf(tabSheet.Parent()));
+PeerPointer QtPlatform::CreateTabSheetPeer(controls::TabSheet& tabSheet) {
+  // A page lives in its page control's peer; without one it has nowhere to
+  // go. Every page control's peer on this platform is made just above.
+  auto* pageControl = controls::As<controls::PageControl>(tabSheet.Parent());
+  auto* pages = pageControl != nullptr ? static_cast<PageControlPeer*>(pageControl->Peer()) : nullptr;
   if (pages == nullptr) return nullptr;
-  return std::make_unique<TabSheetPeer>(platform, tabSheet, *pages);
+  return std::make_unique<TabSheetPeer>(*this, tabSheet, *pages);
 }
 
 }  // namespace qtplatform

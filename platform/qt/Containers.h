@@ -18,12 +18,6 @@ class QStackedWidget;
 
 namespace qtplatform {
 
-PeerPointer CreateGroupBoxPeer(QtPlatform& platform, controls::GroupBox& groupBox);
-PeerPointer CreateStatusBarPeer(QtPlatform& platform, controls::StatusBar& statusBar);
-PeerPointer CreatePageControlPeer(QtPlatform& platform, controls::PageControl& pageControl);
-// Null when the page's parent has no page control peer.
-PeerPointer CreateTabSheetPeer(QtPlatform& platform, controls::TabSheet& tabSheet);
-
 // The arrow keys pressed on a widget, for whoever handles them.
 class ArrowKeys : public QObject {
  public:

@@ -262,20 +262,20 @@ class ComboBoxPeer : public ControlPeer {
 
 }  // namespace
 
-PeerPointer CreateButtonPeer(QtPlatform& platform, controls::Button& button) {
-  return std::make_unique<ButtonPeer>(platform, button);
+PeerPointer QtPlatform::CreateButtonPeer(controls::Button& button) {
+  return std::make_unique<ButtonPeer>(*this, button);
 }
-PeerPointer CreateLabelPeer(QtPlatform& platform, controls::Label& label) {
-  return std::make_unique<LabelPeer>(platform, label);
+PeerPointer QtPlatform::CreateLabelPeer(controls::Label& label) {
+  return std::make_unique<LabelPeer>(*this, label);
 }
-PeerPointer CreateEditPeer(QtPlatform& platform, controls::Edit& edit) {
-  return std::make_unique<EditPeer>(platform, edit);
+PeerPointer QtPlatform::CreateEditPeer(controls::Edit& edit) {
+  return std::make_unique<EditPeer>(*this, edit);
 }
-PeerPointer CreateSpinEditPeer(QtPlatform& platform, controls::SpinEdit& spinEdit) {
-  return std::make_unique<SpinEditPeer>(platform, spinEdit);
+PeerPointer QtPlatform::CreateSpinEditPeer(controls::SpinEdit& spinEdit) {
+  return std::make_unique<SpinEditPeer>(*this, spinEdit);
 }
-PeerPointer CreateComboBoxPeer(QtPlatform& platform, controls::ComboBox& comboBox) {
-  return std::make_unique<ComboBoxPeer>(platform, comboBox);
+PeerPointer QtPlatform::CreateComboBoxPeer(controls::ComboBox& comboBox) {
+  return std::make_unique<ComboBoxPeer>(*this, comboBox);
 }
 
 }  // namespace qtplatform

@@ -16,12 +16,6 @@
 
 namespace qtplatform {
 
-PeerPointer CreateButtonPeer(QtPlatform& platform, controls::Button& button);
-PeerPointer CreateLabelPeer(QtPlatform& platform, controls::Label& label);
-PeerPointer CreateEditPeer(QtPlatform& platform, controls::Edit& edit);
-PeerPointer CreateSpinEditPeer(QtPlatform& platform, controls::SpinEdit& spinEdit);
-PeerPointer CreateComboBoxPeer(QtPlatform& platform, controls::ComboBox& comboBox);
-
 // A spin box that accepts whatever is typed, a minus sign included: the
 // control reads and clamps the text itself, on focus loss and on the arrows.
 class FreeTextSpinBox : public QAbstractSpinBox {

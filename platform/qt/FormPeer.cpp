@@ -154,4 +154,6 @@ void FormPeer::ChainTabOrder() {
   for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
+PeerPointer QtPlatform::CreateFormPeer(controls::Form& form) { return std::make_unique<FormPeer>(*this, form); }
+
 }  // namespace qtplatform

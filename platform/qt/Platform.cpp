@@ -16,15 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "controls/Kinds.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/Containers.h"
-#include "platform/qt/Controls.h"
+#include "controls/Form.h"
+#include "platform/qt/ControlPeer.h"
 #include "platform/qt/FileReplacement.h"
-#include "platform/qt/FormPeer.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/TimerPeer.h"
-#include "platform/qt/TrayIconPeer.h"
 #include "res/EmbeddedResources.h"
 
 namespace qtplatform {
@@ -293,37 +288,6 @@ QString QtPlatform::ShortcutIcon() {
   // Replaced whole, so a link planted at the name is never written through.
   if (ReplaceFileContents(path, QByteArray::fromStdString(*bytes), 0644) != 0) return QString();
   return path;
-}
-
-std::unique_ptr<controls::ApplicationPeer> QtPlatform::CreateApplicationPeer(controls::Application& application) {
-  return std::make_unique<ApplicationPeer>(*this, application);
-}
-
-PeerPointer QtPlatform::CreateFormPeer(controls::Form& form) { return std::make_unique<FormPeer>(*this, form); }
-PeerPointer QtPlatform::CreateButtonPeer(controls::Button& button) { return qtplatform::CreateButtonPeer(*this, button); }
-PeerPointer QtPlatform::CreateLabelPeer(controls::Label& label) { return qtplatform::CreateLabelPeer(*this, label); }
-PeerPointer QtPlatform::CreateEditPeer(controls::Edit& edit) { return qtplatform::CreateEditPeer(*this, edit); }
-PeerPointer QtPlatform::CreateSpinEditPeer(controls::SpinEdit& spinEdit) {
-  return qtplatform::CreateSpinEditPeer(*this, spinEdit);
-}
-PeerPointer QtPlatform::CreateComboBoxPeer(controls::ComboBox& comboBox) {
-  return qtplatform::CreateComboBoxPeer(*this, comboBox);
-}
-PeerPointer QtPlatform::CreateGroupBoxPeer(controls::GroupBox& groupBox) {
-  return qtplatform::CreateGroupBoxPeer(*this, groupBox);
-}
-PeerPointer QtPlatform::CreateStatusBarPeer(controls::StatusBar& statusBar) {
-  return qtplatform::CreateStatusBarPeer(*this, statusBar);
-}
-PeerPointer QtPlatform::CreatePageControlPeer(controls::PageControl& pageControl) {
-  return qtplatform::CreatePageControlPeer(*this, pageControl);
-}
-PeerPointer QtPlatform::CreateTabSheetPeer(controls::TabSheet& tabSheet) {
-  return qtplatform::CreateTabSheetPeer(*this, tabSheet);
-}
-PeerPointer QtPlatform::CreateTimerPeer(controls::Timer& timer) { return std::make_unique<TimerPeer>(timer); }
-PeerPointer QtPlatform::CreateTrayIconPeer(controls::TrayIcon& trayIcon) {
-  return std::make_unique<TrayIconPeer>(*this, trayIcon);
 }
 
 }  // namespace qtplatform

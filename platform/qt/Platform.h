@@ -44,19 +44,10 @@ class QtPlatform : public controls::Platform {
   // controls::Platform
   os::OperatingSystem& Os() override { return system_; }
   std::optional<std::string> LoadResource(const text::String& type, const text::String& name) override;
+  // Each Create…Peer is defined in the file of the peer it makes.
   std::unique_ptr<controls::ApplicationPeer> CreateApplicationPeer(controls::Application& application) override;
   PeerPointer CreateFormPeer(controls::Form& form) override;
-  PeerPointer CreateButtonPeer(controls::Button& button) override;
-  PeerPointer CreateLabelPeer(controls::Label& label) override;
-  PeerPointer CreateEditPeer(controls::Edit& edit) override;
-  PeerPointer CreateSpinEditPeer(controls::SpinEdit& spinEdit) override;
-  PeerPointer CreateComboBoxPeer(controls::ComboBox& comboBox) override;
-  PeerPointer CreateGroupBoxPeer(controls::GroupBox& groupBox) override;
-  PeerPointer CreateStatusBarPeer(controls::StatusBar& statusBar) override;
-  PeerPointer CreatePageControlPeer(controls::PageControl& pageControl) override;
-  PeerPointer CreateTabSheetPeer(controls::TabSheet& tabSheet) override;
-  PeerPointer CreateTimerPeer(controls::Timer& timer) override;
-  PeerPointer CreateTrayIconPeer(controls::TrayIcon& trayIcon) override;
+  CONTROLS_HELD_KINDS_WITH_PEERS(CONTROLS_OVERRIDE_CREATE_PEER)
 
  private:
   void FocusChanged(QWidget* now);

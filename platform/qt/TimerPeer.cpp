@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/TimerPeer.h"
 
+#include "platform/qt/Platform.h"
+
 namespace qtplatform {
 
 TimerPeer::TimerPeer(controls::Timer& timer) : timer_(timer) {
@@ -44,6 +46,10 @@ void TimerPeer::Fired() {
   // The handler may disable the timer (or end the program); nothing of this
   // peer is touched after it.
   timer_.Deliver();
+}
+
+controls::Platform::PeerPointer QtPlatform::CreateTimerPeer(controls::Timer& timer) {
+  return std::make_unique<TimerPeer>(timer);
 }
 
 }  // namespace qtplatform

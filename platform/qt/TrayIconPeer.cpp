@@ -144,4 +144,8 @@ void TrayIconPeer::Changed(controls::Property property) {
   }
 }
 
+controls::Platform::PeerPointer QtPlatform::CreateTrayIconPeer(controls::TrayIcon& trayIcon) {
+  return std::make_unique<TrayIconPeer>(*this, trayIcon);
+}
+
 }  // namespace qtplatform

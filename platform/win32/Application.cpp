@@ -2,6 +2,7 @@
 #include "platform/win32/Application.h"
 
 #include "controls/Form.h"
+#include "platform/win32/Platform.h"
 #include "platform/win32/WideText.h"
 
 namespace win32 {
@@ -84,6 +85,11 @@ bool HandledBeforeDispatch(MSG& message, controls::Form* mainForm) {
 void ApplicationPeer::Terminate() {
   terminated_ = true;
   PostQuitMessage(0);
+}
+
+std::unique_ptr<controls::ApplicationPeer> Win32Platform::CreateApplicationPeer(controls::Application& application) {
+  application_ = &application;
+  return std::make_unique<ApplicationPeer>(application);
 }
 
 }  // namespace win32

@@ -4,11 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "controls/Containers.h"
+#include "controls/Kinds.h"
 #include "platform/win32/ControlPeer.h"
-#include "platform/win32/Containers.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/HotTracking.h"
 #include "platform/win32/Painting.h"
+#include "platform/win32/Platform.h"
 #include "platform/win32/Subclass.h"
 #include "platform/win32/WideText.h"
 
@@ -174,8 +176,9 @@ class PageControlPeer : public ControlPeer {
 
 class TabSheetPeer : public ControlPeer {
  public:
-  TabSheetPeer(controls::TabSheet& sheet, FormPeer& form) : ControlPeer(sheet, form), sheet_(sheet) {
-    pageControl_ = dynamic_cast<PageControlPeer*>(sheet.Parent() != nullptr ? sheet.Parent()->Peer() : nullptr);
+  // `pageControl`: the peer of the page control the page sits on, or none.
+  TabSheetPeer(controls::TabSheet& sheet, FormPeer& form, PageControlPeer* pageControl)
+      : ControlPeer(sheet, form), sheet_(sheet), pageControl_(pageControl) {
     HWND window = Created(CreateWindowExW(kContainerExStyle, kContainerClass, L"", WS_CHILD | kContainerStyle, 0, 0,
                                           0, 0, ParentWindow(),
                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.NextControlId())),
@@ -193,7 +196,7 @@ class TabSheetPeer : public ControlPeer {
 
  private:
   controls::TabSheet& sheet_;
-  PageControlPeer* pageControl_ = nullptr;
+  PageControlPeer* pageControl_;
 };
 
 void PageControlPeer::AddPage(controls::TabSheet& sheet, TabSheetPeer& peer) {
@@ -245,17 +248,20 @@ void PageControlPeer::ShowActivePage() {
 
 }  // namespace
 
-std::unique_ptr<controls::ComponentPeer> CreateGroupBoxPeer(controls::GroupBox& groupBox, FormPeer& form) {
-  return std::make_unique<GroupBoxPeer>(groupBox, form);
+controls::Platform::PeerPointer Win32Platform::CreateGroupBoxPeer(controls::GroupBox& groupBox) {
+  return std::make_unique<GroupBoxPeer>(groupBox, FormPeerOf(groupBox));
 }
-std::unique_ptr<controls::ComponentPeer> CreateStatusBarPeer(controls::StatusBar& statusBar, FormPeer& form) {
-  return std::make_unique<StatusBarPeer>(statusBar, form);
+controls::Platform::PeerPointer Win32Platform::CreateStatusBarPeer(controls::StatusBar& statusBar) {
+  return std::make_unique<StatusBarPeer>(statusBar, FormPeerOf(statusBar));
 }
-std::unique_ptr<controls::ComponentPeer> CreatePageControlPeer(controls::PageControl& pageControl, FormPeer& form) {
-  return std::make_unique<PageControlPeer>(pageControl, form);
+controls::Platform::PeerPointer Win32Platform::CreatePageControlPeer(controls::PageControl& pageControl) {
+  return std::make_unique<PageControlPeer>(pageControl, FormPeerOf(pageControl));
 }
-std::unique_ptr<controls::ComponentPeer> CreateTabSheetPeer(controls::TabSheet& tabSheet, FormPeer& form) {
-  return std::make_unique<TabSheetPeer>(tabSheet, form);
+controls::Platform::PeerPointer Win32Platform::CreateTabSheetPeer(controls::TabSheet& tabSheet) {
+  // Every page control's peer on this platform is made just above.
+  auto* pageControl = controls::As<controls::PageControl>(tabSheet.Parent());
+  auto* pages = pageControl != nullptr ? static_cast<PageControlPeer*>(pageControl->Peer()) : nullptr;
+  return std::make_unique<TabSheetPeer>(tabSheet, FormPeerOf(tabSheet), pages);
 }
 
 }  // namespace win32

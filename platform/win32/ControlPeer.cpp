@@ -7,7 +7,7 @@ namespace win32 {
 
 HWND ControlPeer::ParentWindow() const {
   controls::Control* parent = control_.Parent();
-  auto* parentPeer = parent != nullptr ? dynamic_cast<WindowPeer*>(parent->Peer()) : nullptr;
+  WindowPeer* parentPeer = parent != nullptr ? PeerOf(WindowOf(*parent)) : nullptr;
   return parentPeer != nullptr ? parentPeer->ChildArea() : form_.Window();
 }
 

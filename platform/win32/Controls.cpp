@@ -9,11 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "controls/Button.h"
+#include "controls/ComboBox.h"
+#include "controls/Edit.h"
+#include "controls/Label.h"
+#include "controls/SpinEdit.h"
 #include "platform/win32/ControlPeer.h"
-#include "platform/win32/Controls.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/HotTracking.h"
 #include "platform/win32/Painting.h"
+#include "platform/win32/Platform.h"
 #include "platform/win32/PushButton.h"
 #include "platform/win32/Subclass.h"
 #include "platform/win32/WideText.h"
@@ -523,20 +528,20 @@ class ComboBoxPeer : public ControlPeer {
 
 }  // namespace
 
-std::unique_ptr<controls::ComponentPeer> CreateButtonPeer(controls::Button& button, FormPeer& form) {
-  return std::make_unique<ButtonPeer>(button, form);
+controls::Platform::PeerPointer Win32Platform::CreateButtonPeer(controls::Button& button) {
+  return std::make_unique<ButtonPeer>(button, FormPeerOf(button));
 }
-std::unique_ptr<controls::ComponentPeer> CreateLabelPeer(controls::Label& label, FormPeer& form) {
-  return std::make_unique<LabelPeer>(label, form);
+controls::Platform::PeerPointer Win32Platform::CreateLabelPeer(controls::Label& label) {
+  return std::make_unique<LabelPeer>(label, FormPeerOf(label));
 }
-std::unique_ptr<controls::ComponentPeer> CreateEditPeer(controls::Edit& edit, FormPeer& form) {
-  return std::make_unique<EditPeer>(edit, form);
+controls::Platform::PeerPointer Win32Platform::CreateEditPeer(controls::Edit& edit) {
+  return std::make_unique<EditPeer>(edit, FormPeerOf(edit));
 }
-std::unique_ptr<controls::ComponentPeer> CreateSpinEditPeer(controls::SpinEdit& spinEdit, FormPeer& form) {
-  return std::make_unique<SpinEditPeer>(spinEdit, form);
+controls::Platform::PeerPointer Win32Platform::CreateSpinEditPeer(controls::SpinEdit& spinEdit) {
+  return std::make_unique<SpinEditPeer>(spinEdit, FormPeerOf(spinEdit));
 }
-std::unique_ptr<controls::ComponentPeer> CreateComboBoxPeer(controls::ComboBox& comboBox, FormPeer& form) {
-  return std::make_unique<ComboBoxPeer>(comboBox, form);
+controls::Platform::PeerPointer Win32Platform::CreateComboBoxPeer(controls::ComboBox& comboBox) {
+  return std::make_unique<ComboBoxPeer>(comboBox, FormPeerOf(comboBox));
 }
 
 }  // namespace win32

@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "controls/Application.h"
 #include "controls/Kinds.h"
 #include "platform/win32/Painting.h"
+#include "platform/win32/Platform.h"
 #include "platform/win32/WideText.h"
 
 namespace win32 {
@@ -29,16 +31,16 @@ DWORD FormStyle(const controls::Form& form) {
 void ArrangeTabOrder(const controls::Control& container) {
   HWND previous = HWND_TOP;
   for (controls::Control* child : controls::ChildrenInTabOrder(container)) {
-    auto* peer = dynamic_cast<WindowPeer*>(child->Peer());
-    if (peer == nullptr || peer->Window() == nullptr) continue;
-    SetWindowPos(peer->Window(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    previous = peer->Window();
+    HWND window = WindowOf(*child);
+    if (window == nullptr) continue;
+    SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = window;
     ArrangeTabOrder(*child);
   }
 }
 
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (auto* peer = dynamic_cast<FormPeer*>(PeerOf(window))) {
+  if (WindowPeer* peer = PeerOf(window)) {
     if (std::optional<LRESULT> result = peer->HandleMessage(message, wParam, lParam)) return *result;
   }
   LRESULT result = 0;
@@ -136,7 +138,7 @@ void FormPeer::Changed(controls::Property property) {
       break;
     case controls::Property::Focus:
       if (controls::Control* active = form_.ActiveControl()) {
-        if (auto* peer = dynamic_cast<WindowPeer*>(active->Peer())) SetFocus(peer->Window());
+        if (HWND window = WindowOf(*active)) SetFocus(window);
       }
       break;
     default:
@@ -167,9 +169,9 @@ std::optional<LRESULT> FormPeer::HandleMessage(UINT message, WPARAM wParam, LPAR
       // the default while focused): the default button, only while it can
       // take the focus; with none, the dialog manager sends IDOK.
       controls::Button* button = form_.DefaultButton();
-      auto* peer = button != nullptr ? dynamic_cast<WindowPeer*>(button->Peer()) : nullptr;
-      if (peer == nullptr) return 0;
-      return MAKELRESULT(GetDlgCtrlID(peer->Window()), DC_HASDEFID);
+      HWND window = button != nullptr ? WindowOf(*button) : nullptr;
+      if (window == nullptr) return 0;
+      return MAKELRESULT(GetDlgCtrlID(window), DC_HASDEFID);
     }
     case WM_COMMAND:
       if (lParam == 0 && LOWORD(wParam) == IDOK) {
@@ -209,6 +211,12 @@ std::optional<LRESULT> FormPeer::HandleMessage(UINT message, WPARAM wParam, LPAR
 
 FormPeer& FormPeerOf(const controls::Component& component) {
   return *static_cast<FormPeer*>(component.Owner()->Peer());
+}
+
+controls::Platform::PeerPointer Win32Platform::CreateFormPeer(controls::Form& form) {
+  HWND applicationWindow = application_ != nullptr ? reinterpret_cast<HWND>(application_->Handle()) : nullptr;
+  bool ownTaskbarButton = application_ == nullptr || application_->MainFormOnTaskBar();
+  return std::make_unique<FormPeer>(form, applicationWindow, ownTaskbarButton);
 }
 
 }  // namespace win32

@@ -38,7 +38,7 @@ class FormPeer : public WindowPeer {
   void ControlFocused(controls::Control& control, HWND window);
 
   // The form's own messages; none when the default handling applies.
-  std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void ShowFirstTime();

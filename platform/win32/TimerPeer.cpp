@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The timer's peer: a window timer (SetTimer) on a message-only window of its own,
 // running only while the timer is enabled. Enabling starts a fresh interval.
-#include "platform/win32/TimerPeer.h"
+#include "controls/Timer.h"
+#include "platform/win32/Platform.h"
+#include "platform/win32/Window.h"
 
 namespace win32 {
 
@@ -42,7 +44,7 @@ class TimerPeer : public controls::ComponentPeer {
 
 }  // namespace
 
-std::unique_ptr<controls::ComponentPeer> CreateTimerPeer(controls::Timer& timer) {
+controls::Platform::PeerPointer Win32Platform::CreateTimerPeer(controls::Timer& timer) {
   return std::make_unique<TimerPeer>(timer);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/win32/FormPeer.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Painting.h"
+#include "platform/win32/Platform.h"
 #include "platform/win32/Subclass.h"
 #include "platform/win32/TrayIconPeer.h"
 #include "platform/win32/WideText.h"
@@ -318,8 +319,8 @@ bool AllowMessageFromLowerRights(HWND window, UINT message) {
   return false;
 }
 
-std::unique_ptr<controls::ComponentPeer> CreateTrayIconPeer(controls::TrayIcon& trayIcon, NotificationArea& area) {
-  return std::make_unique<TrayIconPeer>(trayIcon, area);
+controls::Platform::PeerPointer Win32Platform::CreateTrayIconPeer(controls::TrayIcon& trayIcon) {
+  return std::make_unique<TrayIconPeer>(trayIcon, notificationArea_);
 }
 
 }  // namespace win32

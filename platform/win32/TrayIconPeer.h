@@ -42,8 +42,6 @@ struct NotificationArea {
 // could be changed.
 bool AllowMessageFromLowerRights(HWND window, UINT message);
 
-std::unique_ptr<controls::ComponentPeer> CreateTrayIconPeer(controls::TrayIcon& trayIcon, NotificationArea& area);
-
 // The message the tray icon's window receives for mouse actions on the
 // icon; lParam is the mouse message (WM_RBUTTONUP, WM_LBUTTONDBLCLK, ...).
 inline constexpr UINT kTrayCallbackMessage = WM_APP + 1;

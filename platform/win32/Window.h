@@ -54,6 +54,14 @@ class WindowPeer : public controls::ComponentPeer {
   // The window that holds this control's children.
   virtual HWND ChildArea() const { return window_.get(); }
 
+  // A message to a window of our form class, before the default handling;
+  // none when that applies.
+  virtual std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)message;
+    (void)wParam;
+    (void)lParam;
+    return std::nullopt;
+  }
   // A WM_COMMAND notification from the native control.
   virtual void Command(WORD code) { (void)code; }
   // A WM_NOTIFY notification from the native control.
@@ -92,6 +100,11 @@ class WindowPeer : public controls::ComponentPeer {
 
 // The peer answering for a native window, or null.
 WindowPeer* PeerOf(HWND window);
+// The window of a control's peer, or null before it has one: the peer of
+// every control is a WindowPeer, whose Handle() is its window.
+inline HWND WindowOf(const controls::Control& control) {
+  return control.Peer() != nullptr ? reinterpret_cast<HWND>(control.Peer()->Handle()) : nullptr;
+}
 
 // The part of a window procedure that every window holding controls shares:
 // notifications go to the control's peer, colours and the face come from the

@@ -84,7 +84,9 @@ void ScriptDriver::Run(controls::Application& application) {
 namespace {
 
 // The driver's readable properties, kind by kind; a kind that is a special
-// case of another reads the other's properties too.
+// case of another reads the other's properties too, and a kind with none of
+// its own (a status bar, a popup menu) reads only those of every control or
+// of none.
 class PropertyReader {
  public:
   PropertyReader(const std::string& property, const headless::HeadlessPlatform& platform)
@@ -122,7 +124,6 @@ class PropertyReader {
     if (property_ == "Caption") return text::ToUtf8(group.Caption());
     return OfControl(group);
   }
-  Value Of(const controls::StatusBar& bar) const { return OfControl(bar); }
   Value Of(const controls::PageControl& pages) const {
     if (property_ == "ActivePage" && pages.ActivePage() != nullptr) return text::ToUtf8(pages.ActivePage()->Name());
     return OfControl(pages);
@@ -142,11 +143,12 @@ class PropertyReader {
     if (property_ == "Icon") return text::ToUtf8(icon.IconImage().resourceName);
     return std::nullopt;
   }
-  Value Of(const controls::PopupMenu&) const { return std::nullopt; }
   Value Of(const controls::MenuItem& item) const {
     if (property_ == "Caption") return text::ToUtf8(item.Caption());
     return std::nullopt;
   }
+  Value Of(const controls::Control& control) const { return OfControl(control); }
+  Value Of(const controls::Component&) const { return std::nullopt; }
 
  private:
   Value OfControl(const controls::Control& control) const {
