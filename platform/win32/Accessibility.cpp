@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/Accessibility.h"
 
+#include <optional>
+
 #include "platform/win32/WideText.h"
 #include "platform/win32/Window.h"
 
@@ -64,6 +66,96 @@ void Annotation::Clear() {
   MSAAPROPID property = property_;
   (*services_)->ClearHwndProps(window_, kClientObject, CHILDID_SELF, &property, 1);
   annotated_ = false;
+}
+
+// The callback: the system's state of the window's client object, read
+// from a standard object of the window's own (not the annotated one a
+// screen reader gets), with the added bits; nothing where there are none
+// to add or the system's state cannot be read, so the system's stands.
+class AddedState::Callback final : public IAccPropServer {
+ public:
+  Callback(HWND window, std::function<LONG()> added) : window_(window), added_(std::move(added)) {}
+  Callback(const Callback&) = delete;
+  Callback& operator=(const Callback&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (!IsEqualIID(id, IID_IUnknown) && !IsEqualIID(id, IID_IAccPropServer)) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    *object = static_cast<IAccPropServer*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+  HRESULT STDMETHODCALLTYPE GetPropValue(const BYTE*, DWORD, MSAAPROPID property, VARIANT* value,
+                                         BOOL* hasProperty) override {
+    if (value == nullptr || hasProperty == nullptr) return E_POINTER;
+    VariantInit(value);
+    *hasProperty = FALSE;
+    // The window's owner is gone; a client may still hold this server.
+    if (!added_) return CO_E_OBJNOTCONNECTED;
+    // Asked again while reading the system's state: that one is the
+    // system's alone.
+    if (!IsEqualGUID(property, PROPID_ACC_STATE) || reading_) return S_OK;
+    const LONG added = added_();
+    if (added == 0) return S_OK;
+    reading_ = true;
+    std::optional<LONG> state = SystemState();
+    reading_ = false;
+    if (!state) return S_OK;
+    value->vt = VT_I4;
+    value->lVal = *state | added;
+    *hasProperty = TRUE;
+    return S_OK;
+  }
+
+  void Disconnect() { added_ = nullptr; }
+
+ private:
+  std::optional<LONG> SystemState() const {
+    ComPtr<IAccessible> standard;
+    if (FAILED(CreateStdAccessibleObject(window_, OBJID_CLIENT, __uuidof(IAccessible), standard.Out())) || !standard) {
+      return std::nullopt;
+    }
+    Variant self = Variant::Int(CHILDID_SELF);
+    Variant state;
+    if (FAILED(standard->get_accState(self.Value(), state.Get())) || state.Get()->vt != VT_I4) return std::nullopt;
+    return state.Get()->lVal;
+  }
+
+  LONG references_ = 1;
+  HWND window_;
+  std::function<LONG()> added_;
+  bool reading_ = false;
+};
+
+AddedState::AddedState(HWND window, std::function<LONG()> added)
+    : window_(window), server_(new Callback(window, std::move(added))), services_(SharedServices()) {
+  if (!services_) return;
+  MSAAPROPID property = PROPID_ACC_STATE;
+  annotated_ = SUCCEEDED((*services_)->SetHwndPropServer(window_, kClientObject, CHILDID_SELF, &property, 1,
+                                                          server_.Get(), ANNO_THIS));
+}
+
+AddedState::~AddedState() {
+  if (annotated_) {
+    MSAAPROPID property = PROPID_ACC_STATE;
+    (*services_)->ClearHwndProps(window_, kClientObject, CHILDID_SELF, &property, 1);
+  }
+  server_->Disconnect();
+}
+
+IAccPropServer* AddedState::Server() const { return server_.Get(); }
+
+void NotifyStateChanged(HWND window) {
+  NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void NotifyNameChanged(HWND window) {

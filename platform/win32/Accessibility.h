@@ -6,6 +6,7 @@
 // screen reader a name or a value changed, and the form's announcements.
 #include "platform/win32/WindowsApi.h"
 
+#include <functional>
 #include <memory>
 
 #include "os/OperatingSystem.h"
@@ -41,9 +42,37 @@ class Annotation {
   bool annotated_ = false;
 };
 
+// The state of a window's client object as the system's own object reports
+// it, with the bits `added` gives ORed in while it gives any (a button drawn
+// by us being the default): a callback the annotation service asks each
+// time, where a state set once would stand in for all of the system's bits
+// (focused, pressed, unavailable) for good.
+class AddedState {
+ public:
+  AddedState(HWND window, std::function<LONG()> added);
+  ~AddedState();
+  AddedState(const AddedState&) = delete;
+  AddedState& operator=(const AddedState&) = delete;
+
+  // What the annotation service asks for the state; made even where the
+  // system keeps no annotations.
+  IAccPropServer* Server() const;
+
+ private:
+  class Callback;
+
+  HWND window_;
+  ComPtr<Callback> server_;
+  std::shared_ptr<ComPtr<IAccPropServices>> services_;
+  bool annotated_ = false;
+};
+
 // Tells assistive technology that the name of a window's client object
 // changed (a button's caption, the display's time).
 void NotifyNameChanged(HWND window);
+// Tells assistive technology that a window's state changed (a button
+// became the default, or stopped being it).
+void NotifyStateChanged(HWND window);
 // Tells assistive technology that a window's value changed (the list's
 // action).
 void NotifyValueChanged(HWND window);

@@ -15,6 +15,9 @@ class ControlPeer : public WindowPeer {
  public:
   ControlPeer(controls::Control& control, FormPeer& form) : control_(control), form_(form) {}
   void Changed(controls::Property property) override;
+  // What the annotation service asks for the control's state, where the
+  // control adds to the system's (a push button drawn by us).
+  virtual IAccPropServer* AccessibleStateServer() const { return nullptr; }
 
  protected:
   // Creates and adopts the control's window. `height` replaces the

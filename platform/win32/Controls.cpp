@@ -78,10 +78,13 @@ class ButtonPeer : public ControlPeer {
       } else {
         InvalidateRect(Window(), nullptr, FALSE);
       }
-      NotifyWinEvent(EVENT_OBJECT_STATECHANGE, Window(), OBJID_CLIENT, CHILDID_SELF);
+      NotifyStateChanged(Window());
     } else {
       ControlPeer::Changed(property);
     }
+  }
+  IAccPropServer* AccessibleStateServer() const override {
+    return pushButton_ ? pushButton_->StateServer() : nullptr;
   }
   void Command(WORD code) override {
     if (code == BN_CLICKED) button_.Click();

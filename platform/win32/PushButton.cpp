@@ -24,8 +24,11 @@ StyledPushButton::StyledPushButton(HWND button, std::function<bool()> answersEnt
              GetClientRect(button_, &client);
              return PtInRect(&client, point) ? 0 : HotPart::kNone;
            }),
+      accessibleState_(std::make_unique<AddedState>(
+          button_, [this] { return answersEnter_() ? static_cast<LONG>(STATE_SYSTEM_DEFAULT) : 0L; })),
       defaultLike_(button_, [this](UINT message, WPARAM wParam, LPARAM lParam) {
         hot_.See(message, wParam, lParam);
+        if (message == WM_DESTROY) accessibleState_.reset();
         return AnswerAsPushButton(message, lParam);
       }) {}
 

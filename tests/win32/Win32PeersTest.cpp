@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "controls/Application.h"
 #include "platform/win32/Accessibility.h"
 #include "platform/win32/Application.h"
+#include "platform/win32/ControlPeer.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/FormPeer.h"
@@ -34,6 +36,28 @@ std::wstring TextOf(HWND window) {
   wchar_t buffer[256] = {};
   GetWindowTextW(window, buffer, 256);
   return buffer;
+}
+
+// The state of a window's client object as the system's own object reports it.
+LONG SystemStateOf(HWND window) {
+  win32::ComPtr<IAccessible> standard;
+  if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible), standard.Out()))) return -1;
+  win32::Variant self = win32::Variant::Int(CHILDID_SELF);
+  win32::Variant state;
+  if (FAILED(standard->get_accState(self.Value(), state.Get())) || state.Get()->vt != VT_I4) return -1;
+  return state.Get()->lVal;
+}
+
+// What a state server answers, asked as the annotation service asks it: the
+// state, or none where the system's stands.
+std::optional<LONG> AnsweredState(IAccPropServer* server, const MSAAPROPID& property = PROPID_ACC_STATE) {
+  win32::Variant value;
+  BOOL has = TRUE;
+  if (server == nullptr || FAILED(server->GetPropValue(nullptr, 0, property, value.Get(), &has)) || !has) {
+    return std::nullopt;
+  }
+  EXPECT_EQ(value.Get()->vt, VT_I4);
+  return value.Get()->lVal;
 }
 
 class Win32Window : public ::testing::Test {
@@ -216,11 +240,33 @@ TEST_F(Win32Window, EnterInATimeFieldPressesTheStartButtonAndTheFocusStays) {
   Form1->Button1->Click();
 }
 
+std::vector<HWND> stateChanges;
+void CALLBACK RecordStateChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  if (object == OBJID_CLIENT && child == CHILDID_SELF) stateChanges.push_back(window);
+}
+
 // Enter through the dialog manager: a focused push button presses itself
 // and tells the dialog manager it is the default; from the fields, the list
 // and the tabs Enter presses Button1 while its page shows, and on the 关于
-// page nothing; the focus never moves.
+// page nothing; the focus never moves. A screen reader is told the same:
+// the button's state server (which Wine never asks: it keeps no
+// annotations) reads the button Enter presses, and only it, as the default,
+// every other bit the system's own; where the default moves, the state
+// change of the button it left and of the one it went to is told.
 TEST_F(Win32Window, EnterPressesTheFocusedButtonElseTheDefaultOneInSight) {
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, nullptr,
+                                       &RecordStateChange, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  // Out-of-context events arrive as messages to this thread.
+  auto stateChangeTold = [](HWND window) {
+    DWORD start = GetTickCount();
+    auto told = [window] { return std::find(stateChanges.begin(), stateChanges.end(), window) != stateChanges.end(); };
+    while (!told() && GetTickCount() - start < 1000) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      Pump();
+    }
+    return told();
+  };
   controls::Button* buttons[] = {Form1->Button_SYSICO, Form1->Button1, Form1->Button2, Form1->Button3};
   std::string pressed;
   for (controls::Button* button : buttons) {
@@ -242,16 +288,31 @@ TEST_F(Win32Window, EnterPressesTheFocusedButtonElseTheDefaultOneInSight) {
   const int button1Id = GetDlgCtrlID(WindowOf(Form1->Button1));
   for (const Case& c : cases) {
     const std::string what = text::ToUtf8(c.focus->Name()) + " on " + text::ToUtf8(c.page->Name());
+    const controls::Button* before = Form1->EnterButton();
+    stateChanges.clear();
     Form1->PageControl1->SetActivePage(c.page);
     SetFocus(WindowOf(c.focus));
     Pump();
     ASSERT_EQ(Form1->ActiveControl(), c.focus) << what;
     for (controls::Button* button : buttons) {
+      const std::string name = text::ToUtf8(button->Name());
+      const bool isDefault = name == c.pressed;
       LRESULT code = SendMessageW(WindowOf(button), WM_GETDLGCODE, 0, 0);
       // The button Enter presses, and only that one, says it is the default.
-      EXPECT_EQ((code & DLGC_DEFPUSHBUTTON) != 0, text::ToUtf8(button->Name()) == c.pressed)
-          << what << ": " << text::ToUtf8(button->Name());
+      EXPECT_EQ((code & DLGC_DEFPUSHBUTTON) != 0, isDefault) << what << ": " << name;
       EXPECT_EQ((code & DLGC_UNDEFPUSHBUTTON) != 0, (code & DLGC_DEFPUSHBUTTON) == 0) << what;
+      auto* peer = dynamic_cast<win32::ControlPeer*>(button->Peer());
+      ASSERT_NE(peer, nullptr);
+      ASSERT_NE(peer->AccessibleStateServer(), nullptr) << name;
+      const LONG system = SystemStateOf(WindowOf(button));
+      ASSERT_NE(system, -1) << "the system reports no state of " << name;
+      EXPECT_EQ((system & STATE_SYSTEM_FOCUSED) != 0, button == c.focus) << what << ": " << name;
+      const std::optional<LONG> read = AnsweredState(peer->AccessibleStateServer());
+      EXPECT_EQ(read, isDefault ? std::optional<LONG>(system | STATE_SYSTEM_DEFAULT) : std::nullopt)
+          << what << ": " << name;
+      if ((before == button) != isDefault) {
+        EXPECT_TRUE(stateChangeTold(WindowOf(button))) << what << ": the state change of " << name << " is not told";
+      }
     }
     LRESULT defaultId = SendMessageW(Form(), DM_GETDEFID, 0, 0);
     if (c.page == Form1->TabSheet1) {
@@ -268,6 +329,54 @@ TEST_F(Win32Window, EnterPressesTheFocusedButtonElseTheDefaultOneInSight) {
   HWND button1 = WindowOf(Form1->Button1);
   SendMessageW(button1, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   EXPECT_EQ(GetWindowLongW(button1, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+  UnhookWinEvent(hook);
+}
+
+// A state server adds its bits to whatever the system reports (hidden,
+// unavailable, focusable) and adds nothing where it has none, nor to another
+// property; once its owner is gone it answers that it is not connected, and
+// the last reference to it is the one a client took.
+TEST(AddedState, AddsItsBitsToTheSystemsStateAndLetsGoWithItsOwner) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  HWND probe = CreateWindowExW(0, L"BUTTON", L"probe", WS_POPUP | WS_TABSTOP, 0, 0, 40, 20, nullptr, nullptr, nullptr,
+                               nullptr);
+  ASSERT_NE(probe, nullptr);
+  LONG added = 0;
+  auto state = std::make_unique<win32::AddedState>(probe, [&added] { return added; });
+  struct Case {
+    bool shown;
+    bool enabled;
+    LONG added;
+    LONG systemBit;  // a bit the system's state must have
+  };
+  const Case cases[] = {
+      {false, true, STATE_SYSTEM_DEFAULT, STATE_SYSTEM_INVISIBLE},
+      {true, false, STATE_SYSTEM_DEFAULT, STATE_SYSTEM_UNAVAILABLE},
+      {true, true, STATE_SYSTEM_DEFAULT, STATE_SYSTEM_FOCUSABLE},
+      {true, true, 0, STATE_SYSTEM_FOCUSABLE},
+  };
+  for (const Case& c : cases) {
+    ShowWindow(probe, c.shown ? SW_SHOWNA : SW_HIDE);
+    EnableWindow(probe, c.enabled ? TRUE : FALSE);
+    added = c.added;
+    const LONG system = SystemStateOf(probe);
+    const std::string what = std::string(c.shown ? "shown" : "hidden") + (c.enabled ? ", enabled" : ", disabled") +
+                             (c.added != 0 ? ", default" : "");
+    EXPECT_NE(system & c.systemBit, 0) << what << ": the system reports " << system;
+    EXPECT_EQ(AnsweredState(state->Server()), c.added != 0 ? std::optional<LONG>(system | c.added) : std::nullopt)
+        << what;
+    EXPECT_EQ(AnsweredState(state->Server(), PROPID_ACC_NAME), std::nullopt) << what;
+  }
+  IAccPropServer* client = state->Server();
+  client->AddRef();
+  state.reset();
+  win32::Variant value;
+  BOOL has = TRUE;
+  EXPECT_EQ(client->GetPropValue(nullptr, 0, PROPID_ACC_STATE, value.Get(), &has), CO_E_OBJNOTCONNECTED);
+  EXPECT_FALSE(has);
+  EXPECT_EQ(client->Release(), 0u);
+  DestroyWindow(probe);
+  CoUninitialize();
 }
 
 TEST_F(Win32Window, HidingTheApplicationWindowMakesItAHiddenToolWindow) {
