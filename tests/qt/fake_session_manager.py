@@ -8,7 +8,7 @@ prints one line on standard output when it is ready and one for each call:
     call METHOD ARG...
 
 usage: fake_session_manager.py DESKTOP BEHAVIOUR
-DESKTOP: gnome, mate, kde, xfce, lxqt. BEHAVIOUR: what each call does:
+DESKTOP: gnome, mate, cinnamon, kde, xfce, lxqt. BEHAVIOUR: what each call does:
     ok              answer at once
     error:NAME:TEXT answer with the error NAME and its text
     cancel          answer, then send ShutdownCancelled (Xfce's signal)
@@ -24,16 +24,22 @@ import dbus.service
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
-# desktop: bus name, path, interface, {method: input signature}
+# desktop: bus name, path, interface, {method: input signature}, whether it
+# has Xfce's ShutdownCancelled signal. MATE's and Cinnamon's managers keep
+# GNOME's name; beside the Request calls without a dialog they have a
+# Shutdown (and Cinnamon a Reboot) that shows one.
 MANAGERS = {
     "gnome": ("org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
-              {"Shutdown": "", "Reboot": "", "Logout": "u"}),
+              {"Shutdown": "", "Reboot": "", "Logout": "u"}, False),
     "mate": ("org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
-             {"RequestShutdown": "", "RequestReboot": "", "Logout": "u"}),
-    "kde": ("org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", {"logout": "iii"}),
+             {"Shutdown": "", "RequestShutdown": "", "RequestReboot": "", "Logout": "u"}, False),
+    "cinnamon": ("org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
+                 {"Shutdown": "", "Reboot": "", "RequestShutdown": "", "RequestReboot": "", "Logout": "u"}, False),
+    "kde": ("org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", {"logout": "iii"}, False),
     "xfce": ("org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
-             {"Shutdown": "b", "Restart": "b", "Logout": "bb"}),
-    "lxqt": ("org.lxqt.session", "/LXQtSession", "org.lxqt.session", {"powerOff": "", "reboot": "", "logout": ""}),
+             {"Shutdown": "b", "Restart": "b", "Logout": "bb"}, True),
+    "lxqt": ("org.lxqt.session", "/LXQtSession", "org.lxqt.session", {"powerOff": "", "reboot": "", "logout": ""},
+             False),
 }
 
 
@@ -49,15 +55,10 @@ def words(value):
 
 def main():
     desktop, behaviour = sys.argv[1], sys.argv[2]
-    name, path, interface, methods = MANAGERS[desktop]
+    name, path, interface, methods, cancels = MANAGERS[desktop]
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     loop = GLib.MainLoop()
-
-    class Manager(dbus.service.Object):
-        @dbus.service.signal(interface, signature="")
-        def ShutdownCancelled(self):
-            pass
 
     def answer(self, method, arguments, reply, error):
         say("call", method, *(words(a) for a in arguments))
@@ -87,8 +88,12 @@ def main():
         return dbus.service.method(interface, in_signature=signature, out_signature="",
                                    async_callbacks=("reply", "error"))(scope[method])
 
-    Manager = dbus.service.InterfaceType(
-        "Manager", (Manager,), {method: handler(method, signature) for method, signature in methods.items()})
+    members = {method: handler(method, signature) for method, signature in methods.items()}
+    if cancels:
+        def ShutdownCancelled(self):
+            pass
+        members["ShutdownCancelled"] = dbus.service.signal(interface, signature="")(ShutdownCancelled)
+    Manager = dbus.service.InterfaceType("Manager", (dbus.service.Object,), members)
 
     keep = dbus.service.BusName(name, bus)
     manager = Manager(bus, path)

@@ -42,7 +42,12 @@ CASES = [
     ("GNOME locked down", "GNOME", {"gnome": "error:org.gnome.SessionManager.LockedDown:Logout has been locked down"},
      "-l", None, ["gnome: Logout 1"], [], "failed: Logout has been locked down"),
     ("MATE shuts down", "MATE", {"mate": "ok"}, "-s -t 0", None, ["mate: RequestShutdown"], [], "done"),
-    ("Cinnamon restarts", "X-Cinnamon", {"mate": "ok"}, "-r -t 0", None, ["mate: RequestReboot"], [], "done"),
+    ("MATE logs off", "MATE", {"mate": "ok"}, "-l", None, ["mate: Logout 1"], [], "done"),
+    # Cinnamon's Shutdown and Reboot would show its dialog.
+    ("Cinnamon shuts down", "X-Cinnamon", {"cinnamon": "ok"}, "-s -t 0", None, ["cinnamon: RequestShutdown"], [],
+     "done"),
+    ("Cinnamon restarts", "X-Cinnamon", {"cinnamon": "ok"}, "-r -t 0", None, ["cinnamon: RequestReboot"], [],
+     "done"),
     ("KDE shuts down", "KDE", {"kde": "ok"}, "-s -t 0", None, ["kde: logout 0 2 2"], [], "done"),
     ("KDE restarts", "KDE", {"kde": "ok"}, "-r -t 0", None, ["kde: logout 0 1 2"], [], "done"),
     ("KDE logs off", "KDE", {"kde": "ok"}, "-l", None, ["kde: logout 0 0 2"], [], "done"),
