@@ -2,6 +2,7 @@
 #include "platform/qt/Application.h"
 
 #include <QApplication>
+#include <QClipboard>
 
 #include "platform/qt/Style.h"
 #include "platform/qt/QtText.h"
@@ -30,7 +31,18 @@ void ApplicationPeer::ApplyStyle(const controls::Style& style) {
   QApplication::setPalette(StylePalette(style));
 }
 
-void ApplicationPeer::Run() { QApplication::exec(); }
+void ApplicationPeer::Run() {
+  QApplication::exec();
+  // Text selected in a field is the X selection, and leaving Qt with it
+  // makes Qt offer it to the clipboard manager and wait up to 5 s for an
+  // answer, which a manager that is ending with the session never gives:
+  // the program would outlive the session by those 5 s. A clipboard manager
+  // keeps only what was copied, never a selection, and the selection goes
+  // with the program anyway, so it is given up first; something copied is
+  // still handed over.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard->supportsSelection() && clipboard->ownsSelection()) clipboard->clear(QClipboard::Selection);
+}
 
 void ApplicationPeer::Terminate() { QCoreApplication::quit(); }
 

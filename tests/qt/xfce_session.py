@@ -36,6 +36,12 @@ from support.desktop import Desktop, Program  # noqa: E402
 from support.velmora_test import (SKIP, check, cover_power_helpers, finish, rerun_in_namespaces,  # noqa: E402
                                   start_bus, wait_for)
 
+# How long after the session's end Velmora may still be there: a plain Qt
+# window of the session is gone within a tenth of a second; this leaves room
+# for a loaded machine and stays well below the 5 s that Qt waits, on its
+# way out, for a clipboard manager that is ending with the session.
+ENDS_WITHIN = 2.0
+
 SESSION_XML = """<?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-session" version="1.0">
   <property name="general" type="empty">
@@ -182,11 +188,12 @@ def session_run(desktop, base, name, mode, system_bus, velmora, unsaved_work):
         ended = wait_for(lambda: session.poll() is not None, 60)
         took = time.monotonic() - asked
         check(ended, f"{name}: the session ends")
-        check(wait_for(lambda: plain.poll() is not None, 20), f"{name}: the other program ends with it")
+        after = ends_after(plain, asked + took, 20)
+        check(after is not None, f"{name}: the other program ends with it ({seconds(after)} after the session)")
         if idle is not None:
-            check(wait_for(lambda: idle.process.poll() is not None, 20),
-                  f"{name}: Velmora ends with it (status {idle.process.poll()}, "
-                  f"{time.monotonic() - asked:.2f} s after the log-off was asked)")
+            after = ends_after(idle.process, asked + took, ENDS_WITHIN)
+            check(after is not None, f"{name}: Velmora ends with it within {ENDS_WITHIN} s (status "
+                                     f"{idle.process.poll()}, {seconds(after)} after the session)")
         return took if ended else None
 
     editor = start_work("cancel")
@@ -219,10 +226,26 @@ def session_run(desktop, base, name, mode, system_bus, velmora, unsaved_work):
     program.set_seconds(1)
     program.press_enter_in_seconds()
     ended = wait_for(lambda: session.poll() is not None, 60)
+    session_end = time.monotonic()
     check(ended, f"{name}: with nothing unsaved the log-off ends the session")
-    check(wait_for(lambda: program.process.poll() is not None, 20), f"{name}: Velmora ends with the session "
-                                                                    f"(status {program.process.poll()})")
+    # Its seconds field was selected and typed in: unlike the programs of
+    # the other runs, Velmora holds the X selection as it ends.
+    after = ends_after(program.process, session_end, ENDS_WITHIN)
+    check(after is not None, f"{name}: Velmora ends with the session within {ENDS_WITHIN} s "
+                             f"(status {program.process.poll()}, {seconds(after)} after it)")
     return None
+
+
+def ends_after(process, since, allowance):
+    """How long after since the process had ended, or None if it was still
+    there allowance seconds after since."""
+    if not wait_for(lambda: process.poll() is not None, max(0.0, since + allowance - time.monotonic()), 0.01):
+        return None
+    return max(0.0, time.monotonic() - since)
+
+
+def seconds(after):
+    return "not" if after is None else f"{after:.2f} s"
 
 
 def show_logs(work, program):
