@@ -31,6 +31,14 @@ from machine import QEMU, Machine  # noqa: E402
 SHUT_DOWN, LOG_OFF, RESTART = 0, 1, 2  # the action list's items
 SECONDS = 2
 TICKS = SECONDS + 1  # the countdown launches its action on the tick after 00:00:00
+TICK = 1.0  # the countdown's timer, in seconds
+START_BUTTON = "开始"
+# The start button's description while counting: the display's name and the
+# time left, as a screen reader reads it.
+ZERO = "剩余时间 00:00:00"
+# Before every other directory on the program's PATH: a systemctl that marks
+# in the journal when the program starts it, then runs the real one.
+MARKING_TOOLS = "/usr/local/libexec/velmora-system-test"
 BOOT = 300  # a first boot under emulation on a loaded 2-core machine takes 20 to 50 s
 REFUSED = "关闭计算机没有完成：Call to PowerOff failed: Interactive authentication required."
 CANCELLED = "关闭计算机没有完成：一个程序或用户取消了它。"
@@ -68,7 +76,8 @@ class Guest:
         unset = "" if with_session_id else "unset XDG_SESSION_ID; "
         source = f". {environment}; " if environment else ""
         # Read by a screen reader's means: the box's text over AT-SPI.
-        must(machine.user.run(f"({source}{unset}export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; exec velmora)"
+        must(machine.user.run(f"({source}{unset}export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"
+                              f" PATH={MARKING_TOOLS}:$PATH; exec velmora)"
                               " >/tmp/velmora.out 2>&1 &"),
              "the program could not be started")
         window = must(machine.user.run(f"timeout 60 xdotool search --sync --onlyvisible --name '^{TITLE}$'", 70),
@@ -82,6 +91,27 @@ class Guest:
 
     def at(self, point):
         return f"{self.x + round(point[0] * self.scale)} {self.y + round(point[1] * self.scale)}"
+
+    def watch_countdown(self):
+        """Starts the guest's reader of the time left (velmora-watch-countdown),
+        which marks in the journal when it reads 00:00:00."""
+        must(self.machine.user.run(f"timeout 300 velmora-watch-countdown {START_BUTTON} '{ZERO}'"
+                                   " >/tmp/watch.out 2>&1 &"), "the countdown's reader could not be started")
+        if stamp(self.machine.journal, r"velmora-system-test\[\d+\]: watching the countdown", 60) is None:
+            raise Fatal("the countdown's reader found no start button: " +
+                        self.machine.user.run("cat /tmp/watch.out")[1][-1500:])
+
+    def read_zero(self):
+        """(journal time, how long before it the display may have reached it)
+        of the reader's 00:00:00, waiting for it; None if it never came."""
+        match = self.machine.journal.wait_for(
+            STAMP + r"velmora-system-test\[\d+\]: ((?:read |the countdown )[^\r\n]*)", 60)
+        said = match.group(2).decode(errors="replace") if match else None
+        read = re.fullmatch(rf"read {re.escape(ZERO)}, (\d+\.\d+) s after .*", said or "")
+        if read:
+            return float(match.group(1)), float(read.group(1))
+        say(f"the countdown's reader: {said or 'no mark'}; " + self.machine.user.run("cat /tmp/watch.out")[1][-1500:])
+        return None
 
     def start_countdown(self, action):
         """Sets the seconds, picks the action and starts with Enter, as a user
@@ -164,9 +194,28 @@ def on_the_tick(started, acted, what):
           f" ({acted - started:.1f} s after the start)")
 
 
+def at_the_tick(zero, launched, what):
+    """The tool started one tick after the display reached 00:00:00, as the
+    countdown launches; not on the same tick nor on a later one. The reader
+    saw 00:00:00 at most its window after the display reached it, so its
+    mark is never early and the reading before it never late."""
+    if not check(zero is not None and launched is not None,
+                 f"{what}: the display's 00:00:00 and the tool's start are in the journal"):
+        return
+    read, window = zero
+    check(launched - read < 1.5 * TICK and launched - (read - window) > 0.5 * TICK,
+          f"{what} on the tick after 00:00:00 ({launched - read:.2f} s after the reader saw it,"
+          f" at most {window:.2f} s after it was shown)")
+
+
 def case_shut_down(machine):
-    started = Guest(machine).start_countdown(SHUT_DOWN)
+    guest = Guest(machine)
+    guest.watch_countdown()
+    started = guest.start_countdown(SHUT_DOWN)
+    zero = guest.read_zero()
+    launched = stamp(machine.journal, r"velmora-system-test\[\d+\]: systemctl poweroff\s", 60)
     acted = stamp(machine.journal, r"systemd-logind\[\d+\]: System is powering down", 60)
+    at_the_tick(zero, launched, "关闭计算机: systemctl poweroff")
     on_the_tick(started, acted, "关闭计算机: logind powers down")
     status = machine.wait_exit(120)
     console = machine.console.text()
@@ -176,8 +225,13 @@ def case_shut_down(machine):
 
 def case_restart(machine):
     boot_id = must(machine.root.run("cat /proc/sys/kernel/random/boot_id"), "no boot id").strip()
-    started = Guest(machine).start_countdown(RESTART)
+    guest = Guest(machine)
+    guest.watch_countdown()
+    started = guest.start_countdown(RESTART)
+    zero = guest.read_zero()
+    launched = stamp(machine.journal, r"velmora-system-test\[\d+\]: systemctl reboot\s", 60)
     acted = stamp(machine.journal, r"systemd-logind\[\d+\]: System is rebooting", 60)
+    at_the_tick(zero, launched, "重启计算机: systemctl reboot")
     on_the_tick(started, acted, "重启计算机: logind reboots")
     restarting = machine.console.wait_for(r"reboot: Restarting system", 120)
     check(bool(restarting), "重启计算机: the kernel restarts the machine")
