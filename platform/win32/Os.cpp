@@ -11,9 +11,9 @@
 #include "platform/win32/DesktopShell.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/NotificationArea.h"
 #include "platform/win32/PlatformState.h"
 #include "platform/win32/SystemMessage.h"
-#include "platform/win32/TrayIconPeer.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WideText.h"
 

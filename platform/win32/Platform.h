@@ -3,9 +3,9 @@
 // The Windows platform: the real API for the operating-system calls, the
 // program file's resource section for resources, native windows for peers.
 #include "controls/Platform.h"
+#include "platform/win32/NotificationArea.h"
 #include "platform/win32/Os.h"
 #include "platform/win32/PlatformState.h"
-#include "platform/win32/TrayIconPeer.h"
 
 namespace win32 {
 

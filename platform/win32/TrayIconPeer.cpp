@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "controls/Menu.h"
+#include "controls/TrayIcon.h"
 #include "platform/win32/FormPeer.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/NotificationArea.h"
 #include "platform/win32/Painting.h"
 #include "platform/win32/Platform.h"
 #include "platform/win32/Subclass.h"
 #include "platform/win32/TrayIconPeer.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Window.h"
 
 namespace win32 {
 
@@ -26,13 +29,6 @@ constexpr UINT kIconId = 1;
 constexpr UINT kFirstMenuCommand = 1;
 constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT_PTR kHostCheckTimer = 2;
-
-template <class Function>
-Function SystemFunction(const wchar_t* module, const char* name) {
-  HMODULE loaded = GetModuleHandleW(module);
-  return loaded != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(loaded, name)))
-                           : nullptr;
-}
 
 class TrayIconPeer : public controls::ComponentPeer {
  public:
@@ -300,24 +296,6 @@ class TrayIconPeer : public controls::ComponentPeer {
 };
 
 }  // namespace
-
-NotificationArea::NotificationArea()
-    : notify([](DWORD command, NOTIFYICONDATAW& data) { return Shell_NotifyIconW(command, &data) != FALSE; }),
-      present([] { return FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr; }),
-      allowMessage(AllowMessageFromLowerRights) {}
-
-bool AllowMessageFromLowerRights(HWND window, UINT message) {
-  constexpr DWORD kAllow = 1;  // MSGFLT_ALLOW, and MSGFLT_ADD of the older call
-  using WindowFilter = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
-  using ProcessFilter = BOOL(WINAPI*)(UINT, DWORD);
-  if (auto filter = SystemFunction<WindowFilter>(L"user32.dll", "ChangeWindowMessageFilterEx")) {
-    return filter(window, message, kAllow, nullptr) != FALSE;
-  }
-  if (auto filter = SystemFunction<ProcessFilter>(L"user32.dll", "ChangeWindowMessageFilter")) {
-    return filter(message, kAllow) != FALSE;
-  }
-  return false;
-}
 
 controls::Platform::PeerPointer Win32Platform::CreateTrayIconPeer(controls::TrayIcon& trayIcon) {
   return std::make_unique<TrayIconPeer>(trayIcon, notificationArea_);

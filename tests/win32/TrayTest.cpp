@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/win32/TrayIconPeer.h"
+#include "platform/win32/NotificationArea.h"
 #include "tests/win32/ProgramWindow.h"
 
 namespace {
