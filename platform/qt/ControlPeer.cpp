@@ -10,7 +10,7 @@ namespace qtplatform {
 
 ControlPeer::ControlPeer(QtPlatform& platform, controls::Control& control, QWidget* widget)
     : platform_(platform), control_(control), widget_(widget) {
-  platform_.AddControl(control_, *this);
+  platform_.AddControl(control_, *this, widget_.get());
   widget_->setObjectName(ToQString(control_.Name()));
   widget_->setEnabled(control_.Enabled());
   ShowAccessibleName();

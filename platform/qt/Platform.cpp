@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "controls/Form.h"
-#include "platform/qt/ControlPeer.h"
 #include "platform/qt/FileReplacement.h"
 #include "platform/qt/QtText.h"
 #include "res/EmbeddedResources.h"
@@ -246,16 +245,14 @@ int QtPlatform::Scaled(const controls::Control& control, int length) const {
   return static_cast<int>(std::lround(length * screenPpi / layoutPpi));
 }
 
-void QtPlatform::AddControl(const controls::Control& control, ControlPeer& peer) {
+void QtPlatform::AddControl(const controls::Control& control, ControlPeer& peer, const QWidget* widget) {
   peers_[&control] = &peer;
-  controlOfWidget_[peer.Widget()] = const_cast<controls::Control*>(&control);
+  controlOfWidget_[widget] = const_cast<controls::Control*>(&control);
 }
 
 void QtPlatform::RemoveControl(const controls::Control& control) {
-  auto it = peers_.find(&control);
-  if (it == peers_.end()) return;
-  controlOfWidget_.erase(it->second->Widget());
-  peers_.erase(it);
+  peers_.erase(&control);
+  std::erase_if(controlOfWidget_, [&control](const auto& entry) { return entry.second == &control; });
 }
 
 ControlPeer* QtPlatform::PeerOf(const controls::Control* control) const {

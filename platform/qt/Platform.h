@@ -34,8 +34,9 @@ class QtPlatform : public controls::Platform {
   // The screen's pixels for a length laid out at the form's pixels per inch.
   int Scaled(const controls::Control& control, int length) const;
 
-  // The peers of the controls now alive, for parents and focus.
-  void AddControl(const controls::Control& control, ControlPeer& peer);
+  // The peers of the controls now alive and their widgets, for parents and
+  // focus.
+  void AddControl(const controls::Control& control, ControlPeer& peer, const QWidget* widget);
   void RemoveControl(const controls::Control& control);
   ControlPeer* PeerOf(const controls::Control* control) const;
   // The control a widget belongs to (the widget or one of its ancestors).
