@@ -208,15 +208,22 @@ def at_the_tick(zero, launched, what):
           f" at most {window:.2f} s after it was shown)")
 
 
-def case_shut_down(machine):
+def counted_down_to(machine, action, tool, logind_line, what):
+    """Starts a countdown of the action in the user's session and checks that
+    the program starts the tool on the tick after 00:00:00 and that logind
+    acts no earlier than the countdown's last tick."""
     guest = Guest(machine)
     guest.watch_countdown()
-    started = guest.start_countdown(SHUT_DOWN)
+    started = guest.start_countdown(action)
     zero = guest.read_zero()
-    launched = stamp(machine.journal, r"velmora-system-test\[\d+\]: systemctl poweroff\s", 60)
-    acted = stamp(machine.journal, r"systemd-logind\[\d+\]: System is powering down", 60)
-    at_the_tick(zero, launched, "关闭计算机: systemctl poweroff")
-    on_the_tick(started, acted, "关闭计算机: logind powers down")
+    launched = stamp(machine.journal, r"velmora-system-test\[\d+\]: " + tool + r"\s", 60)
+    acted = stamp(machine.journal, r"systemd-logind\[\d+\]: " + logind_line, 60)
+    at_the_tick(zero, launched, f"{what}: {tool}")
+    on_the_tick(started, acted, f"{what}: logind {logind_line}")
+
+
+def case_shut_down(machine):
+    counted_down_to(machine, SHUT_DOWN, "systemctl poweroff", "System is powering down", "关闭计算机")
     status = machine.wait_exit(120)
     console = machine.console.text()
     check(status is not None and "reboot: Power down" in console and "Restarting system" not in console,
@@ -225,14 +232,7 @@ def case_shut_down(machine):
 
 def case_restart(machine):
     boot_id = must(machine.root.run("cat /proc/sys/kernel/random/boot_id"), "no boot id").strip()
-    guest = Guest(machine)
-    guest.watch_countdown()
-    started = guest.start_countdown(RESTART)
-    zero = guest.read_zero()
-    launched = stamp(machine.journal, r"velmora-system-test\[\d+\]: systemctl reboot\s", 60)
-    acted = stamp(machine.journal, r"systemd-logind\[\d+\]: System is rebooting", 60)
-    at_the_tick(zero, launched, "重启计算机: systemctl reboot")
-    on_the_tick(started, acted, "重启计算机: logind reboots")
+    counted_down_to(machine, RESTART, "systemctl reboot", "System is rebooting", "重启计算机")
     restarting = machine.console.wait_for(r"reboot: Restarting system", 120)
     check(bool(restarting), "重启计算机: the kernel restarts the machine")
     second = machine.root.run("cat /proc/sys/kernel/random/boot_id", BOOT)

@@ -33,6 +33,23 @@ class PlatformWithoutStyle : public win32::Win32Platform {
   }
 };
 
+// The message boxes this thread shows now, found by the system's dialog class.
+inline std::vector<HWND> ShownBoxesOfThisThread() {
+  std::vector<HWND> boxes;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        wchar_t className[16] = {};
+        GetClassNameW(window, className, 16);
+        if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+          reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&boxes));
+  return boxes;
+}
+
 // Answers the error boxes shown while it lives (OK) and keeps their texts.
 class ErrorBoxAnswerer {
  public:
@@ -54,19 +71,12 @@ class ErrorBoxAnswerer {
     return current;
   }
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-          wchar_t className[16] = {};
-          GetClassNameW(window, className, 16);
-          if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-          wchar_t message[256] = {};
-          GetDlgItemTextW(window, 0xFFFF, message, 256);  // the box's text
-          if (Current() != nullptr) Current()->texts_.push_back(message);
-          PostMessageW(window, WM_COMMAND, IDOK, 0);
-          return TRUE;
-        },
-        0);
+    for (HWND box : ShownBoxesOfThisThread()) {
+      wchar_t message[256] = {};
+      GetDlgItemTextW(box, 0xFFFF, message, 256);  // the box's text
+      if (Current() != nullptr) Current()->texts_.push_back(message);
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
   }
   UINT_PTR timer_ = 0;
   std::vector<std::wstring> texts_;

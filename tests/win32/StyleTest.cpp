@@ -22,6 +22,7 @@ namespace {
 
 using win32_testing::Screenshot;
 using win32_testing::Settle;
+using win32_testing::ShownBoxesOfThisThread;
 using win32_testing::WindowOf;
 
 std::string Hex(COLORREF colour) {
@@ -498,17 +499,8 @@ void CALLBACK LookAtBox(HWND, UINT, UINT_PTR, DWORD) {
   BoxVisit& visit = *boxVisit;
   SeenBox& seen = visit.seen;
   if (seen.window == nullptr) {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-          wchar_t className[16] = {};
-          GetClassNameW(window, className, 16);
-          // The system's dialog class, as every test that reads the box finds it.
-          if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-          boxVisit->seen.window = window;
-          return FALSE;
-        },
-        0);
+    const std::vector<HWND> boxes = ShownBoxesOfThisThread();
+    if (!boxes.empty()) seen.window = boxes.front();
     return;  // the next tick, once it has painted
   }
   if (!seen.shot) {
